@@ -1,0 +1,25 @@
+#include "app/Startup.h"
+#include "app/window/TForm1.h"
+#include "platform/Locale.h"
+#include "platform/widgets/QtDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    platform::EnsureUtf8CharacterLocale();
+    // The program takes no arguments, not even Qt's own (-platform, -style):
+    // only the program name is handed on.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    QApplication application(qtArgc, qtArgv);
+
+    platform::QtDialogs dialogs;
+    platform::setDialogs(&dialogs);
+
+    StartupSeams seams;
+    seams.createMainWindow = [] { return std::make_unique<TForm1>(); };
+    const int exitCode = RunStartup(seams);
+    platform::setDialogs(nullptr);
+    return exitCode;
+}
