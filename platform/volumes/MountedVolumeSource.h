@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/volumes/Volume.h"
+
+namespace platform {
+
+// The real volume list: every mount of a block device from the mount table,
+// marked removable from sysfs, plus the existing TRACKLARK_VOLUMES folders
+// (always removable). The paths are parameters only so tests can point them at
+// a sample mount table and a fake sysfs tree.
+class MountedVolumeSource final : public VolumeSource {
+public:
+    explicit MountedVolumeSource(QString mountInfoPath = QStringLiteral("/proc/self/mountinfo"),
+                                 QString sysRoot = QStringLiteral("/sys"));
+
+    QList<Volume> Volumes() const override;
+
+private:
+    QString mountInfoPath_;
+    QString sysRoot_;
+};
+
+}  // namespace platform
