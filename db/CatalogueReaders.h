@@ -18,10 +18,10 @@ inline const QString kUnsupportedIpodMessage = QStringLiteral("Sorry ! Can not s
 
 // Refills `playlistNames` and `ordinaryPlaylists` from every section of type 2
 // after the first section (the last such section wins). Without such a section
-// both lists keep what they held. When the file opens but cannot be walked,
-// the status carries userMessageKey = kUnsupportedIpodMessage: the caller then
-// clears DbPath and shows Translate(key); the lists keep what the walk put in.
-// A file that cannot be opened or read gives a plain Io status (no key).
+// both lists keep what they held. On any failure (the file cannot be read or
+// walked) the status carries userMessageKey = kUnsupportedIpodMessage: the
+// caller then clears DbPath and shows Translate(key); the lists keep what the
+// walk put into them.
 DbStatus ReadPlaylistNames(const QString& dbFile, QStringList& playlistNames,
                            QStringList& ordinaryPlaylists);
 DbStatus ReadPlaylistNames(const QString& dbFile, Catalogue& catalogue);

@@ -90,6 +90,8 @@ DbHeaderRef ReadDbHeader(ByteView bytes);
 // end of the file, so a header that counts more sections than exist is read
 // as far as the sections go. A section reaching past the file is damage.
 std::vector<SectionRef> ListSections(ByteView bytes);
+// The section at `start` (the index-th); what ListSections reads one by one.
+SectionRef ReadSectionAt(ByteView bytes, qint64 start, int index);
 // The first section whose type is 1, or none.
 std::optional<SectionRef> FindTrackSection(const std::vector<SectionRef>& sections);
 // The first section of type 2 after the track section (where the playlists'

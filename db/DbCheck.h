@@ -17,6 +17,7 @@ enum class ChunkKind {
   TrackList,
   PlaylistList,
   OtherList,  // the list chunk of a section the engine does not interpret
+  OtherMember,  // a member of such a list, walked by its TotalSize only
   Track,
   Playlist,
   DataChunk,

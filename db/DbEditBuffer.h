@@ -22,7 +22,8 @@ namespace tldb {
 // buffer as it is now: an Insert or Remove shifts what lies behind it, and
 // invalidates views and Refs read before it that lie behind the edit point.
 // Edits throw DbError (InvalidArgument for positions outside the buffer,
-// Damaged for a size or count pushed below 0 or above 32 bits).
+// Damaged for a size or count pushed below 0 or above 32 bits); a buffer whose
+// edit threw is not to be committed. The file changes only in Commit.
 class DbEditBuffer {
  public:
   // Reads the file in one read; the file is not held open.
@@ -55,7 +56,8 @@ class DbEditBuffer {
   void AddToCount(qint64 countFieldPos, qint64 delta);
 
   // Insert/Remove, then add the change to the TotalSize of each enclosing
-  // chunk (each must start before the edit point; pass 0 for the database header).
+  // chunk, given by its start (pass 0 for the database header). The edit must
+  // lie behind each chunk's TotalSize field, else InvalidArgument.
   void InsertWithin(qint64 pos, QByteArrayView bytes, std::initializer_list<qint64> enclosingStarts);
   void InsertWithin(qint64 pos, QByteArrayView bytes, const std::vector<qint64>& enclosingStarts);
   void RemoveWithin(qint64 pos, qint64 length, std::initializer_list<qint64> enclosingStarts);
@@ -67,7 +69,8 @@ class DbEditBuffer {
 
  private:
   void RequireRange(qint64 pos, qint64 length, const char* what) const;
-  void AddToEnclosing(const qint64* starts, std::size_t count, qint64 editPos, qint64 delta);
+  void RequireEnclosing(const qint64* starts, std::size_t count, qint64 editPos) const;
+  void AddToEnclosing(const qint64* starts, std::size_t count, qint64 delta);
 
   QByteArray bytes_;
   QString path_;

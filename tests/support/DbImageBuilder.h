@@ -58,6 +58,8 @@ class Track {
 };
 
 class Playlist {
+  friend class DbImageBuilder;
+
  public:
   explicit Playlist(const QString& title);  // a title chunk first
   static Playlist Untitled();
@@ -104,6 +106,7 @@ class DbImageBuilder {
     quint32 type;
     std::vector<QByteArray> members;
     int kind;  // 0 tracks, 1 playlists, 2 raw
+    std::vector<std::vector<qint64>> itemOffsets = {};  // per playlist, from its start
   };
   std::vector<Section> sections_;
   quint32 headerSize_ = 104;
