@@ -1,0 +1,27 @@
+#pragma once
+// Standard output and error of tracklark-db, UTF-8, and the one-line messages
+// that go with each exit code.
+#include "db/DbError.h"
+
+#include <QString>
+#include <QTextStream>
+
+namespace tlcli {
+
+struct CommandInfo;
+
+QTextStream& StdOut();
+QTextStream& StdErr();
+void FlushOutput();
+
+// "tracklark-db: <message>" on stderr, newlines folded so it stays one line.
+void PrintError(const QString& message);
+// Prints the error and the command's usage line; returns kExitUsage.
+int UsageError(const CommandInfo& command, const QString& message);
+// Prints a failed engine status as one line ("... at offset N" when it names
+// one); returns kExitUnreadable.
+int ReportDbStatus(const tldb::DbStatus& status);
+// "usage: tracklark-db <usage>" plus the summary, on stdout (for --help).
+void PrintCommandHelp(const CommandInfo& command);
+
+}  // namespace tlcli

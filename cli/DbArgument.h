@@ -1,0 +1,27 @@
+#pragma once
+// The DB argument of every command: an iTunesDB file, or the root folder of a
+// device (the folder that holds iPod_Control). FAT volumes keep names in any
+// letter case, so each step of iPod_Control/iTunes/iTunesDB is matched
+// ignoring case.
+#include <QString>
+
+namespace tlcli {
+
+struct ResolvedDb {
+  QString dbFile;      // the iTunesDB file to read or edit
+  QString deviceRoot;  // the folder holding iPod_Control; empty when unknown
+  QString error;       // why the argument names no database; empty on success
+
+  bool ok() const { return error.isEmpty(); }
+};
+
+// The path of the entry of `folder` whose name equals `name` ignoring case
+// (an exact match preferred); empty when there is none.
+QString FindEntryIgnoringCase(const QString& folder, const QString& name);
+
+// A file argument is taken as the database as it stands (its device root is
+// found when it sits at iPod_Control/iTunes/iTunesDB). A folder argument must
+// hold iPod_Control/iTunes/iTunesDB.
+ResolvedDb ResolveDbArgument(const QString& argument);
+
+}  // namespace tlcli
