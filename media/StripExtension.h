@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The file name up to, not including, its last "."; the whole name when it has
+// no ".". Used as the title of a track whose file carries none.
+QString StripExtension(const QString& fileName);
