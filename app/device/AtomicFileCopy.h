@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace device {
+
+// Copies the file `source` over `target` through the database engine's atomic
+// commit: a temporary file beside the target, synced, then renamed over it.
+// The target is the old file or the complete copy, never a part, also when
+// the device is unplugged meanwhile. False when `source` cannot be read or the
+// target cannot be written; the target is then unchanged.
+bool CopyFileAtomically(const QString& source, const QString& target);
+
+}  // namespace device

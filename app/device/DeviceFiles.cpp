@@ -1,0 +1,23 @@
+#include "app/device/DeviceFiles.h"
+
+#include "platform/ProgramFolder.h"
+
+namespace device {
+
+QString ITunesFolder(const QString& root)
+{
+    return platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes"));
+}
+
+QString DatabaseFile(const QString& root)
+{
+    return platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes/iTunesDB"));
+}
+
+QString BackupFile(const QString& root)
+{
+    return platform::ResolvePathIgnoringCase(root,
+                                             QStringLiteral("iPod_Control/iTunes/iTunesDB.bak"));
+}
+
+}  // namespace device
