@@ -7,12 +7,14 @@
 
 int main(int argc, char* argv[])
 {
-    platform::EnsureUtf8CharacterLocale();
     // The program takes no arguments, not even Qt's own (-platform, -style):
     // only the program name is handed on.
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     QApplication application(qtArgc, qtArgv);
+    // After the application object: its construction sets the locale from the
+    // environment again.
+    platform::EnsureUtf8CharacterLocale();
 
     platform::QtDialogs dialogs;
     platform::setDialogs(&dialogs);
