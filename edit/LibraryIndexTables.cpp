@@ -1,0 +1,158 @@
+#include "edit/LibraryIndexTables.h"
+
+#include "db/DbError.h"
+#include "db/DbLayout.h"
+
+#include <QChar>
+#include <QtEndian>
+
+#include <algorithm>
+#include <numeric>
+
+namespace tledit {
+
+namespace layout = tldb::layout;
+
+namespace {
+
+// Index chunk (52): sort type at 24, entry count at 28, 40 unnamed bytes, then 4-byte entries.
+constexpr qint64 kSortTypeField = 24;
+constexpr qint64 kIndexEntries = 72;
+// Letter table (53): sort type at 24, run count at 28, 8 unnamed bytes, then 12-byte runs.
+constexpr qint64 kLetterRuns = 40;
+constexpr qint64 kLetterRunBytes = 12;
+
+// What a sort compares, in chain order.
+enum class SortKey { Title, Album, Artist, Genre, Composer, Disc, Track };
+
+std::vector<SortKey> ChainOf(quint32 sortType) {
+  using K = SortKey;
+  switch (static_cast<IndexSortType>(sortType)) {
+    case IndexSortType::Title:
+      return {K::Title};
+    case IndexSortType::Album:
+      return {K::Album, K::Disc, K::Track, K::Title};
+    case IndexSortType::Artist:
+      return {K::Artist, K::Album, K::Disc, K::Track, K::Title};
+    case IndexSortType::Genre:
+      return {K::Genre, K::Artist, K::Album, K::Disc, K::Track, K::Title};
+    case IndexSortType::Composer:
+      return {K::Composer, K::Album, K::Disc, K::Track, K::Title};
+  }
+  throw tldb::DbError::InvalidArgument(QStringLiteral("index sort type %1 cannot be rebuilt").arg(sortType));
+}
+
+// The text field of a key; Disc and Track have none.
+IndexKeyField FieldOf(SortKey key) { return static_cast<IndexKeyField>(static_cast<int>(key)); }
+
+void PutU32(QByteArray& bytes, qint64 pos, quint32 value) { qToLittleEndian(value, bytes.data() + pos); }
+
+// The chunk's first `headerBytes` from the old chunk where it has them, else
+// zero; then the fields this system names.
+QByteArray StartChunk(QByteArrayView oldChunk, qint64 headerBytes, qint64 totalSize, quint32 dataType,
+                      quint32 sortType, quint32 count) {
+  QByteArray chunk(totalSize, '\0');
+  if (oldChunk.size() >= headerBytes) std::copy_n(oldChunk.data(), headerBytes, chunk.data());
+  chunk.replace(0, 4, "mhod");
+  PutU32(chunk, layout::kHeaderSize, layout::kDataHeaderBytes);
+  PutU32(chunk, layout::kTotalSize, quint32(totalSize));
+  PutU32(chunk, layout::kDataType, dataType);
+  PutU32(chunk, kSortTypeField, sortType);
+  PutU32(chunk, layout::kIndexEntryCount, count);
+  return chunk;
+}
+
+}  // namespace
+
+char16_t IndexLetter(const QString& key) {
+  for (qsizetype i = 0; i < key.size(); ++i) {
+    char32_t c = key.at(i).unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < key.size() && key.at(i + 1).isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(key.at(i), key.at(i + 1));
+      ++i;
+    }
+    if (!QChar::isLetterOrNumber(c)) continue;
+    if (!QChar::isLetter(c)) return u'0';
+    const char32_t upper = QChar::toUpper(c);
+    return QChar::requiresSurrogates(upper) ? QChar::highSurrogate(upper) : char16_t(upper);
+  }
+  return u'0';
+}
+
+LibraryIndexSorter::LibraryIndexSorter(std::vector<TrackSortFacts> tracks, const QCollator& collator)
+    : tracks_(std::move(tracks)), collator_(collator) {}
+
+const FieldRanks& LibraryIndexSorter::Ranks(IndexKeyField field) {
+  std::optional<FieldRanks>& slot = ranks_[static_cast<int>(field)];
+  if (!slot) slot = RankField(tracks_, field, collator_);
+  return *slot;
+}
+
+IndexTable LibraryIndexSorter::Build(quint32 sortType) {
+  const std::vector<SortKey> chain = ChainOf(sortType);
+  std::vector<const std::vector<quint32>*> rankColumns;
+  for (SortKey key : chain) {
+    if (key == SortKey::Disc || key == SortKey::Track) {
+      rankColumns.push_back(nullptr);
+    } else {
+      rankColumns.push_back(&Ranks(FieldOf(key)).rankOf);
+    }
+  }
+  const auto value = [&](std::size_t k, quint32 track) -> quint32 {
+    if (rankColumns[k]) return (*rankColumns[k])[track];
+    return chain[k] == SortKey::Disc ? tracks_[track].discNumber : tracks_[track].trackNumber;
+  };
+
+  IndexTable table;
+  table.sortType = sortType;
+  table.entries.resize(tracks_.size());
+  std::iota(table.entries.begin(), table.entries.end(), 0u);
+  // Stable: tracks equal in every key keep their track-list order.
+  std::stable_sort(table.entries.begin(), table.entries.end(), [&](quint32 a, quint32 b) {
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+      const quint32 va = value(k, a);
+      const quint32 vb = value(k, b);
+      if (va != vb) return va < vb;
+    }
+    return false;
+  });
+
+  // Letters come from the primary key, computed once per distinct text.
+  const FieldRanks& primary = Ranks(FieldOf(chain.front()));
+  std::vector<char16_t> letterOfText(primary.distinct.size());
+  for (std::size_t t = 0; t < primary.distinct.size(); ++t) letterOfText[t] = IndexLetter(primary.distinct[t]);
+  for (quint32 i = 0; i < table.entries.size(); ++i) {
+    const char16_t letter = letterOfText[primary.textOf[table.entries[i]]];
+    if (table.letters.empty() || table.letters.back().letter != letter) table.letters.push_back({letter, i, 0});
+    ++table.letters.back().count;
+  }
+  return table;
+}
+
+QByteArray BuildIndexChunk(const IndexTable& table, QByteArrayView oldChunk) {
+  const qint64 total = kIndexEntries + 4 * qint64(table.entries.size());
+  QByteArray chunk = StartChunk(oldChunk, kIndexEntries, total, layout::kIndexType, table.sortType,
+                                quint32(table.entries.size()));
+  qint64 pos = kIndexEntries;
+  for (quint32 entry : table.entries) {
+    PutU32(chunk, pos, entry);
+    pos += 4;
+  }
+  return chunk;
+}
+
+QByteArray BuildLetterTableChunk(const IndexTable& table, QByteArrayView oldChunk) {
+  const qint64 total = kLetterRuns + kLetterRunBytes * qint64(table.letters.size());
+  QByteArray chunk = StartChunk(oldChunk, kLetterRuns, total, layout::kLetterTableType, table.sortType,
+                                quint32(table.letters.size()));
+  qint64 pos = kLetterRuns;
+  for (const LetterRun& run : table.letters) {
+    qToLittleEndian<quint16>(run.letter, chunk.data() + pos);  // +2: two zero bytes
+    PutU32(chunk, pos + 4, run.first);
+    PutU32(chunk, pos + 8, run.count);
+    pos += kLetterRunBytes;
+  }
+  return chunk;
+}
+
+}  // namespace tledit

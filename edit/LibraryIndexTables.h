@@ -1,0 +1,60 @@
+#pragma once
+// The contents of one index chunk (type 52) and its letter table (type 53):
+// the sort of the track list by one sort type, and the chunks' bytes.
+#include "edit/LibraryIndex.h"
+#include "edit/LibraryIndexKeys.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCollator>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace tledit {
+
+// One entry of a letter table: `count` consecutive index entries from `first`
+// (0-based, in entries) whose primary key starts with `letter`.
+struct LetterRun {
+  char16_t letter = u'0';
+  quint32 first = 0;
+  quint32 count = 0;
+};
+
+struct IndexTable {
+  quint32 sortType = 0;
+  std::vector<quint32> entries;  // 0-based track-list positions, in sort order
+  std::vector<LetterRun> letters;
+};
+
+// The letter a key is filed under: its first letter or digit; a letter is
+// upper-cased (simple mapping) and stored as its first UTF-16 unit (a letter
+// outside the BMP gives its high surrogate); a digit, an empty key or a key
+// without letters and digits gives "0". No accent folding.
+char16_t IndexLetter(const QString& key);
+
+// Sorts the track list by any reproducible sort type. The ranks of each text
+// field are computed on first use and shared by the sort types.
+class LibraryIndexSorter {
+ public:
+  LibraryIndexSorter(std::vector<TrackSortFacts> tracks, const QCollator& collator);
+  std::size_t TrackCount() const { return tracks_.size(); }
+  // `sortType` must be reproducible (IsReproducibleSortType).
+  IndexTable Build(quint32 sortType);
+
+ private:
+  const FieldRanks& Ranks(IndexKeyField field);
+
+  std::vector<TrackSortFacts> tracks_;
+  QCollator collator_;
+  std::array<std::optional<FieldRanks>, kIndexKeyFieldCount> ranks_;
+};
+
+// The chunk bytes. The 24-byte header and the unnamed fields behind the sort
+// type and count (zero in every file seen) are kept from `oldChunk` when it is
+// long enough to hold them.
+QByteArray BuildIndexChunk(const IndexTable& table, QByteArrayView oldChunk);
+QByteArray BuildLetterTableChunk(const IndexTable& table, QByteArrayView oldChunk);
+
+}  // namespace tledit
