@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
 
-#include <QRegularExpression>
-
 #include <string>
 
 namespace {
@@ -32,8 +30,10 @@ constexpr Query Queries[] = {
 
 QString FirstLine(const QString& text)
 {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return end < 0 ? text : text.left(end);
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
+        ++end;
+    return text.left(end);
 }
 
 class MediaInfoHandle {
