@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 
@@ -18,7 +19,15 @@ bool moveIntoPlace(const QString& from, const QString& to, bool noReplace)
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     const unsigned flags = noReplace ? RENAME_NOREPLACE : 0;
-    return ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), flags) == 0;
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), flags) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // Some file systems (FUSE ones among them) lack the no-replace rename;
+    // there the check before the rename has to do.
+    if (noReplace && QFileInfo::exists(to))
+        return false;
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 bool copyContents(QFile& source, QFile& target)
