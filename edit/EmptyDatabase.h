@@ -1,0 +1,32 @@
+#pragma once
+// An empty device database, for a folder that has none: the database header,
+// the track section with an empty track list, then a playlist section of type
+// 3 and one of type 2, each holding only the master playlist.
+#include "db/DbError.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tledit {
+
+inline const QString kDefaultMasterPlaylistName = QStringLiteral("iPod");
+constexpr quint32 kEmptyDbHeaderSize = 104;
+constexpr quint32 kEmptyDbVersion = 0x13;
+
+// The database bytes. `createdAt` stamps the master playlists (Mac time);
+// `databaseId` fills the header's 64-bit database id (offset 24).
+QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quint64 databaseId);
+
+struct InitResult {
+  QString dbFile;        // the database created
+  int foldersCreated = 0;  // music folders F00 to F39 that did not exist yet
+};
+
+// Creates ROOT/iPod_Control/iTunes/iTunesDB and the music folders
+// ROOT/iPod_Control/Music/F00 to F39 (folders that exist in any letter case
+// are used as they are). Refuses (InvalidArgument) when a database exists
+// there in any letter case, when ROOT is not a folder, or when the name is
+// empty or too long for a playlist title. The database is written atomically.
+tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName, InitResult& result);
+
+}  // namespace tledit
