@@ -12,6 +12,8 @@ class Dialogs;
 // What the start-up sequence needs from outside; tests replace each part.
 struct StartupSeams {
     // The folder that holds the language folder; empty: the program's folder.
+    // A folder given here becomes the program folder for the whole process
+    // (platform::OverrideProgramFolder), so later lookups agree with it.
     QString programFolder;
     // Where the second-copy warning goes; nullptr: platform::dialogs().
     platform::Dialogs* dialogs = nullptr;

@@ -5,18 +5,17 @@
 #include <QtGlobal>
 
 #include <array>
-#include <string_view>
 
 namespace platform {
 namespace {
 
 struct CodeToId {
-    std::string_view code;
+    const char* code;
     int primary;
 };
 
 // ISO 639 language codes and the Windows primary language ids they map to.
-constexpr std::array<CodeToId, 52> primaryLanguages{{
+constexpr std::array<CodeToId, 53> primaryLanguages{{
     {"ar", 1},  {"bg", 2},  {"ca", 3},  {"zh", 4},  {"cs", 5},  {"da", 6},  {"de", 7},
     {"el", 8},  {"en", 9},  {"es", 10}, {"fi", 11}, {"fr", 12}, {"he", 13}, {"iw", 13},
     {"hu", 14}, {"is", 15}, {"it", 16}, {"ja", 17}, {"ko", 18}, {"nl", 19}, {"no", 20},
@@ -24,12 +23,12 @@ constexpr std::array<CodeToId, 52> primaryLanguages{{
     {"hr", 26}, {"sr", 26}, {"bs", 26}, {"sk", 27}, {"sq", 28}, {"sv", 29}, {"th", 30},
     {"tr", 31}, {"ur", 32}, {"id", 33}, {"in", 33}, {"uk", 34}, {"be", 35}, {"sl", 36},
     {"et", 37}, {"lv", 38}, {"lt", 39}, {"tg", 40}, {"fa", 41}, {"vi", 42}, {"hy", 43},
-    {"az", 44}, {"eu", 45}, {"af", 54},
+    {"az", 44}, {"eu", 45}, {"af", 54}, {"fo", 56},
 }};
 
 struct TerritoryToSub {
     int primary;
-    std::string_view territory;
+    const char* territory;
     int sub;
 };
 
@@ -44,7 +43,6 @@ constexpr std::array<TerritoryToSub, 26> sublanguages{{
     {7, "CH", 2},
 }};
 
-constexpr int faeroese = 56;
 constexpr LanguageId english{9, 1};
 
 QMutex overrideMutex;
@@ -52,10 +50,8 @@ std::optional<LanguageId> overriddenId;
 
 int primaryFor(const QByteArray& code)
 {
-    if (code == "fo")
-        return faeroese;
     for (const CodeToId& entry : primaryLanguages) {
-        if (code.toStdString() == entry.code)
+        if (code == entry.code)
             return entry.primary;
     }
     return -1;
@@ -64,7 +60,7 @@ int primaryFor(const QByteArray& code)
 int subFor(int primary, const QByteArray& territory)
 {
     for (const TerritoryToSub& entry : sublanguages) {
-        if (entry.primary == primary && territory.toStdString() == entry.territory)
+        if (entry.primary == primary && territory == entry.territory)
             return entry.sub;
     }
     // A bare "zh" is simplified Chinese on the systems we run on.
