@@ -1,0 +1,31 @@
+#pragma once
+// What `tracklark-db dump` prints: the catalogue as the engine's readers see
+// it, gathered through their file-reading entry points.
+#include "db/DbError.h"
+#include "db/TSongInfo.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tlcli {
+
+struct DumpedPlaylist {
+  QString title;
+  bool master = false;    // MasterFlag set
+  bool ordinary = false;  // MasterFlag 0 and at most two data chunks
+  std::vector<quint32> trackIds;
+};
+
+struct DbDump {
+  std::vector<DumpedPlaylist> playlists;  // ReadPlaylistNames order
+  std::vector<tldb::TSongInfo> tracks;    // ReadCatalogue order
+};
+
+// Playlists come from ReadPlaylistNames, each with the items ReadPlaylistTrackIds
+// returns for its title. That reader finds a playlist by title (the first
+// match), so a title met again takes the items of its own playlist chunk,
+// read from the same section as the names. Fails when any reader fails.
+tldb::DbStatus ReadDbDump(const QString& dbFile, DbDump& dump);
+
+}  // namespace tlcli

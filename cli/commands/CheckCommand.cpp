@@ -1,0 +1,45 @@
+// tracklark-db check DB: every broken invariant of the chunk tree, with its offset.
+#include "cli/CliOutput.h"
+#include "cli/CommandArguments.h"
+#include "cli/CommandRegistry.h"
+#include "cli/DbArgument.h"
+#include "cli/ExitCodes.h"
+
+#include "db/DbCheck.h"
+
+namespace tlcli {
+namespace {
+
+int RunCheckCommand(const QStringList& arguments) {
+  QCommandLineParser parser;
+  if (auto usage = ParseCommandArguments(parser, QStringLiteral("check"), arguments, 1, 1)) {
+    return *usage;
+  }
+  const ResolvedDb db = ResolveDbArgument(parser.positionalArguments().first());
+  if (!db.ok()) {
+    PrintError(db.error);
+    return kExitUnreadable;
+  }
+  std::vector<tldb::DbProblem> problems;
+  if (const tldb::DbStatus status = tldb::CheckDatabaseFile(db.dbFile, problems); !status) {
+    return ReportDbStatus(status);
+  }
+  for (const tldb::DbProblem& problem : problems) {
+    StdOut() << QStringLiteral("offset %1 (0x%2): %3\n")
+                    .arg(problem.offset)
+                    .arg(problem.offset, 0, 16)
+                    .arg(problem.message);
+  }
+  if (problems.empty()) {
+    StdOut() << "no problems found\n";
+    return kExitOk;
+  }
+  StdOut() << problems.size() << (problems.size() == 1 ? " problem found\n" : " problems found\n");
+  return kExitPartial;
+}
+
+}  // namespace
+}  // namespace tlcli
+
+TRACKLARK_DB_COMMAND(check, "Walk the whole chunk tree and report every broken invariant",
+                     "check DB", tlcli::RunCheckCommand)
