@@ -6,26 +6,32 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 namespace device {
 
 // Finds the device and notices its removal, for the main window to connect to.
 // While nothing is bound it scans the volumes once a second; a find stops the
 // scan, makes the first backup copy and reports the binding. While a device is
-// bound it looks at the volumes whenever the mount table changes and reports
-// removal only when the bound volume is gone, then scans again. Main thread
-// only; nothing blocks beyond reading the mount table and a few stat calls.
+// bound it compares the volumes with the binding whenever the mount table
+// changes (and every few seconds, for a disk pulled without unmounting),
+// reports removal only when the bound volume is gone, then scans again.
+// Main thread only; a check reads the mount table and makes a few stat calls.
 class DeviceMonitor final : public QObject {
     Q_OBJECT
 public:
-    // `volumes` must outlive the monitor.
-    explicit DeviceMonitor(const platform::VolumeSource& volumes, QObject* parent = nullptr);
+    // Watches the real mounted volumes.
+    explicit DeviceMonitor(QObject* parent = nullptr);
+    // Watches the volumes `volumes` lists (tests pass a fake).
+    explicit DeviceMonitor(std::unique_ptr<platform::VolumeSource> volumes,
+                           QObject* parent = nullptr);
 
     // Starts the once-a-second scan (the window starts it when it is created).
     void Start();
 
-    // The scan timer runs exactly while no device is bound.
+    // The scan timer runs exactly while no device is bound (after Start).
     bool IsScanning() const;
-    // The bound device's volume root; empty while scanning.
+    // The bound device's volume root; empty while none is bound.
     QString BoundRoot() const;
 
 public slots:
@@ -42,8 +48,9 @@ signals:
     void deviceRemoved();
 
 private:
-    const platform::VolumeSource& volumes_;
+    std::unique_ptr<platform::VolumeSource> volumes_;
     QTimer scanTimer_;
+    QTimer removalPoll_;
     platform::MountTableWatcher mountWatcher_;
     QString boundRoot_;
 };

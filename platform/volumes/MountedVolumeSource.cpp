@@ -40,7 +40,9 @@ QList<Volume> MountedVolumeSource::Volumes() const
     }
     const QList<MountEntry> mounts = ParseMountInfo(readMountInfo(mountInfoPath_));
     for (const MountEntry& mount : mounts) {
-        if (mount.major == 0)  // no block device behind it: proc, tmpfs, network
+        // No block device behind it (proc, tmpfs, network), or no longer one: a
+        // disk pulled without unmounting leaves its mount behind.
+        if (mount.major == 0 || !BlockDeviceExists(mount.major, mount.minor, sysRoot_))
             continue;
         volumes.append({mount.mountPoint, IsRemovableBlockDevice(mount.major, mount.minor, sysRoot_)});
     }

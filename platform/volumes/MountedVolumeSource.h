@@ -3,7 +3,7 @@
 
 namespace platform {
 
-// The real volume list: every mount of a block device from the mount table,
+// The real volume list: every mount of a present block device from the mount table,
 // marked removable from sysfs, plus the existing TRACKLARK_VOLUMES folders
 // (always removable). The paths are parameters only so tests can point them at
 // a sample mount table and a fake sysfs tree.

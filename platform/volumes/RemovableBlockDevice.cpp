@@ -23,15 +23,26 @@ bool isUsbDevice(const QString& folder)
     return subsystem.isSymLink() && QFileInfo(subsystem.symLinkTarget()).fileName() == u"usb";
 }
 
+// /sys/dev/block/M:m links into the device tree, e.g.
+// /sys/devices/pci0000:00/.../usb2/2-1/2-1:1.0/host6/.../block/sdb/sdb1
+// Empty when there is no such block device.
+QString deviceFolder(unsigned major, unsigned minor, const QString& sysRoot)
+{
+    const QString link =
+        QStringLiteral("%1/dev/block/%2:%3").arg(sysRoot).arg(major).arg(minor);
+    return QFileInfo(link).canonicalFilePath();
+}
+
 }  // namespace
+
+bool BlockDeviceExists(unsigned major, unsigned minor, const QString& sysRoot)
+{
+    return !deviceFolder(major, minor, sysRoot).isEmpty();
+}
 
 bool IsRemovableBlockDevice(unsigned major, unsigned minor, const QString& sysRoot)
 {
-    // /sys/dev/block/M:m links into the device tree, e.g.
-    // /sys/devices/pci0000:00/.../usb2/2-1/2-1:1.0/host6/.../block/sdb/sdb1
-    const QString link =
-        QStringLiteral("%1/dev/block/%2:%3").arg(sysRoot).arg(major).arg(minor);
-    const QString device = QFileInfo(link).canonicalFilePath();
+    const QString device = deviceFolder(major, minor, sysRoot);
     if (device.isEmpty())
         return false;
     const QString top = QFileInfo(sysRoot + QStringLiteral("/devices")).canonicalFilePath();

@@ -14,19 +14,31 @@ using platform::Volume;
 
 namespace {
 
+// The test changes `volumes` between checks, as mounts come and go.
+struct FakeVolumes {
+    QList<Volume> volumes;
+};
+
 class FakeVolumeSource final : public platform::VolumeSource {
 public:
-    QList<Volume> Volumes() const override { return volumes; }
-    QList<Volume> volumes;
+    explicit FakeVolumeSource(const FakeVolumes& fake) : fake_(fake) {}
+    QList<Volume> Volumes() const override { return fake_.volumes; }
+
+private:
+    const FakeVolumes& fake_;
 };
 
 class DeviceMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override { devicetest::EnsureCoreApplication(); }
     QString volume(const QString& name) const { return dir_.path() + '/' + name; }
+    std::unique_ptr<platform::VolumeSource> fakeSource() const
+    {
+        return std::make_unique<FakeVolumeSource>(source_);
+    }
 
     QTemporaryDir dir_;
-    FakeVolumeSource source_;
+    FakeVolumes source_;
 };
 
 TEST_F(DeviceMonitorTest, BindsOnceAndReportsOnlyTheBoundVolumesRemoval)
@@ -38,7 +50,7 @@ TEST_F(DeviceMonitorTest, BindsOnceAndReportsOnlyTheBoundVolumesRemoval)
     const Volume ipod{volume("ipod"), true};
     const Volume stick{volume("stick"), true};
 
-    DeviceMonitor monitor(source_);
+    DeviceMonitor monitor(fakeSource());
     QSignalSpy found(&monitor, &DeviceMonitor::deviceFound);
     QSignalSpy removed(&monitor, &DeviceMonitor::deviceRemoved);
     monitor.Start();
@@ -83,7 +95,7 @@ TEST_F(DeviceMonitorTest, DeviceWithoutDatabaseIsBoundWithEmptyDbPath)
 {
     devicetest::MakeDevice(volume("ipod"), "iPod_Control/iTunes", /*dbName=*/"");
     source_.volumes = {{volume("ipod"), true}};
-    DeviceMonitor monitor(source_);
+    DeviceMonitor monitor(fakeSource());
     QSignalSpy found(&monitor, &DeviceMonitor::deviceFound);
     monitor.ScanNow();
     ASSERT_EQ(found.count(), 1);

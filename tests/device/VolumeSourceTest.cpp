@@ -90,7 +90,9 @@ TEST(MountedVolumeSource, ListsBlockDeviceMountsAndNamedFoldersSortedByRoot)
                           "23 22 0:21 / /proc rw - proc proc rw\n"
                           "30 22 8:33 / /media/z\\040card rw - vfat /dev/sdc rw\n"
                           "31 22 8:17 / /media/ipod rw - vfat /dev/sdb1 rw\n"
-                          "32 22 8:49 / /data rw - ext4 /dev/sdd1 rw\n");
+                          "32 22 8:49 / /data rw - ext4 /dev/sdd1 rw\n"
+                          // pulled out without unmounting: its device is gone
+                          "33 22 8:65 / /media/pulled rw - vfat /dev/sde1 rw\n");
     // A missing folder and an empty entry are passed over.
     const ScopedVolumesVariable variable(QFile::encodeName(named) + "::" + "/no/such/folder");
 
