@@ -26,14 +26,14 @@ constexpr std::array<PrimaryName, 40> primaryNames{{
 constexpr int chinese = 4;
 constexpr int english = 9;
 
-// Sublanguages: 1 Taiwan, 2 PRC, 3 Hong Kong, 4 Singapore, 5 Macau. Singapore
-// writes simplified characters and Macau traditional ones, so each gets the
-// file of the script its users read.
+// Sublanguages: 1 Taiwan, 2 PRC, 3 Hong Kong, 4 Singapore, 5 Macau. The names
+// are those stored in existing Lang.ini files, so the mapping stays as it has
+// always been: only the PRC gets the simplified file, Macau none.
 QString chineseName(int sub)
 {
-    if (sub == 2 || sub == 4)
+    if (sub == 2)
         return QStringLiteral("CHINESE_SIMPLIFIED");
-    if (sub == 1 || sub == 3 || sub == 5)
+    if (sub == 1 || sub == 3 || sub == 4)
         return QStringLiteral("CHINESE_TRADITIONAL");
     return {};
 }

@@ -17,8 +17,7 @@ const NameCase nameCases[] = {
     {26, 1, "CROATIAN"},   {45, 1, "BASQUE"},     {54, 1, "AFRIKAANS"},
     {56, 1, "FAEROESE"},   {4, 2, "CHINESE_SIMPLIFIED"},
     {4, 1, "CHINESE_TRADITIONAL"}, {4, 3, "CHINESE_TRADITIONAL"},
-    // Singapore writes simplified characters, Macau traditional ones.
-    {4, 4, "CHINESE_SIMPLIFIED"},  {4, 5, "CHINESE_TRADITIONAL"},
+    {4, 4, "CHINESE_TRADITIONAL"}, {4, 5, ""},
     {4, 6, ""},            {4, 0, ""},            {9, 1, "ENGLISH"},
     {9, 2, "ENGLISH"},     {9, 11, "ENGLISH"},    {9, 0, ""},
     {9, 12, ""},           {9, 16, ""},           {23, 1, ""},
@@ -59,7 +58,7 @@ TEST_F(GetLanguageNameTest, DerivedNameRewritesTheWholeFile)
     };
     const Case cases[] = {
         {{4, 2}, "", "CHINESE_SIMPLIFIED"},
-        {{4, 4}, "[Default]\nLanguage=\n[Keep]\nx=1\n", "CHINESE_SIMPLIFIED"},
+        {{4, 4}, "[Default]\nLanguage=\n[Keep]\nx=1\n", "CHINESE_TRADITIONAL"},
         {{9, 5}, "junk without sections\n", "ENGLISH"},
         {{34, 1}, "[Default]\r\nLanguage=   \r\n", ""},
         {{200, 1}, "", ""},
