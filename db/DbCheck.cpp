@@ -216,8 +216,8 @@ DbStatus CheckDatabaseFile(const QString& dbFile, std::vector<DbProblem>& proble
                            const std::function<void(const ChunkVisit&)>& visit) {
   return CatchDbError([&] {
     problems.clear();
-    const QByteArray bytes = ReadDbFile(dbFile);
-    problems = CheckDatabase(ByteView(bytes), visit);
+    const DbFileBytes bytes = DbFileBytes::Read(dbFile);
+    problems = CheckDatabase(bytes.View(), visit);
   });
 }
 

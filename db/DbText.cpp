@@ -2,7 +2,6 @@
 
 #include "db/DbLayout.h"
 
-#include <string>
 
 namespace tldb {
 namespace {
@@ -12,23 +11,19 @@ constexpr char16_t kReplacement = 0xFFFD;
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Keeps surrogate pairs and turns every unpaired surrogate into U+FFFD, so no
-// ill-formed UTF-16 leaves the engine (nor reaches the file).
-QString RepairSurrogates(const char16_t* units, qsizetype count) {
-  QString text;
-  text.reserve(count);
+// Keeps surrogate pairs and turns every unpaired surrogate into U+FFFD, in
+// place, so no ill-formed UTF-16 leaves the engine (nor reaches the file).
+void RepairSurrogates(QString& text) {
+  QChar* units = text.data();
+  const qsizetype count = text.size();
   for (qsizetype i = 0; i < count; ++i) {
-    const char16_t unit = units[i];
-    if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1])) {
-      text.append(QChar(unit));
-      text.append(QChar(units[++i]));
+    const char16_t unit = units[i].unicode();
+    if (IsHighSurrogate(unit) && i + 1 < count && IsLowSurrogate(units[i + 1].unicode())) {
+      ++i;
     } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      text.append(QChar(kReplacement));
-    } else {
-      text.append(QChar(unit));
+      units[i] = QChar(kReplacement);
     }
   }
-  return text;
 }
 
 void PutU32(QByteArray& bytes, qint64 pos, quint32 value) {
@@ -39,18 +34,26 @@ void PutU32(QByteArray& bytes, qint64 pos, quint32 value) {
 
 QString DecodeUtf16Le(const char* bytes, qint64 length) {
   const qint64 unitCount = length / 2;
-  std::u16string units;
-  units.reserve(static_cast<std::size_t>(unitCount));
-  for (qint64 i = 0; i < unitCount; ++i) {
-    const auto low = static_cast<unsigned char>(bytes[2 * i]);
-    const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
-    const auto unit = static_cast<char16_t>(low | (high << 8));
-    if (unit == 0) return RepairSurrogates(units.data(), static_cast<qsizetype>(units.size()));
-    units.push_back(unit);
-  }
   // A last odd byte is half a code unit: it can only stand for a damaged character.
-  if (length % 2 != 0) units.push_back(kReplacement);
-  return RepairSurrogates(units.data(), static_cast<qsizetype>(units.size()));
+  const bool halfUnit = length % 2 != 0;
+  QString text(unitCount + (halfUnit ? 1 : 0), Qt::Uninitialized);
+  QChar* out = text.data();
+  qsizetype used = 0;
+  bool surrogates = false;
+  for (qint64 i = 0; i < unitCount; ++i) {
+    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                            (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    if (unit == 0) {
+      text.truncate(used);
+      if (surrogates) RepairSurrogates(text);
+      return text;
+    }
+    surrogates = surrogates || IsHighSurrogate(unit) || IsLowSurrogate(unit);
+    out[used++] = QChar(unit);
+  }
+  if (halfUnit) out[used++] = QChar(kReplacement);
+  if (surrogates) RepairSurrogates(text);
+  return text;
 }
 
 QString DecodeUtf8(const char* bytes, qint64 length) {
@@ -60,8 +63,8 @@ QString DecodeUtf8(const char* bytes, qint64 length) {
 }
 
 QByteArray EncodeUtf16Le(const QString& text) {
-  const std::u16string units = text.toStdU16String();
-  const QString repaired = RepairSurrogates(units.data(), static_cast<qsizetype>(units.size()));
+  QString repaired = text;
+  RepairSurrogates(repaired);
   QByteArray bytes(repaired.size() * 2, '\0');
   for (qsizetype i = 0; i < repaired.size(); ++i) {
     const char16_t unit = repaired.at(i).unicode();

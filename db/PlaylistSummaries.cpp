@@ -32,8 +32,8 @@ std::vector<PlaylistSummary> ReadPlaylistSummariesFrom(ByteView bytes) {
 DbStatus ReadPlaylistSummaries(const QString& dbFile, std::vector<PlaylistSummary>& summaries) {
   return CatchDbError([&] {
     summaries.clear();
-    const QByteArray bytes = ReadDbFile(dbFile);
-    summaries = ReadPlaylistSummariesFrom(ByteView(bytes));
+    const DbFileBytes bytes = DbFileBytes::Read(dbFile);
+    summaries = ReadPlaylistSummariesFrom(bytes.View());
   });
 }
 

@@ -89,8 +89,8 @@ DbStatus ReadCatalogue(const QString& dbFile, std::vector<TSongInfo>& songList, 
     songList.clear();  // emptied before the file is opened, whatever follows
     songIds.clear();
     fileTypeNames.clear();
-    const QByteArray bytes = ReadDbFile(dbFile);
-    ReadCatalogueFrom(ByteView(bytes), songList, songIds, fileTypeNames);
+    const DbFileBytes bytes = DbFileBytes::Read(dbFile);
+    ReadCatalogueFrom(bytes.View(), songList, songIds, fileTypeNames);
   });
 }
 

@@ -39,8 +39,8 @@ void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames, QStringLi
 
 DbStatus ReadPlaylistNames(const QString& dbFile, QStringList& playlistNames, QStringList& ordinaryPlaylists) {
   DbStatus status = CatchDbError([&] {
-    const QByteArray bytes = ReadDbFile(dbFile);
-    ReadPlaylistNamesFrom(ByteView(bytes), playlistNames, ordinaryPlaylists);
+    const DbFileBytes bytes = DbFileBytes::Read(dbFile);
+    ReadPlaylistNamesFrom(bytes.View(), playlistNames, ordinaryPlaylists);
   });
   if (!status) status.userMessageKey = kUnsupportedIpodMessage;
   return status;

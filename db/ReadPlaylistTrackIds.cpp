@@ -43,8 +43,8 @@ DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStri
                               bool& ordinaryPlaylistShown) {
   return CatchDbError([&] {
     trackIds.clear();
-    const QByteArray bytes = ReadDbFile(dbFile);
-    ReadPlaylistTrackIdsFrom(ByteView(bytes), title, trackIds, ordinaryPlaylistShown);
+    const DbFileBytes bytes = DbFileBytes::Read(dbFile);
+    ReadPlaylistTrackIdsFrom(bytes.View(), title, trackIds, ordinaryPlaylistShown);
   });
 }
 
