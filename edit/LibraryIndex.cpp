@@ -3,9 +3,9 @@
 #include "db/DbLayout.h"
 #include "edit/LibraryIndexTables.h"
 #include "edit/PlaylistSections.h"
+#include "edit/SpliceEdits.h"
 
 #include <map>
-#include <memory>
 
 namespace tledit {
 
@@ -107,7 +107,9 @@ RebuiltSpan RebuildSpan(tldb::ByteView bytes, const IndexSite& site, TableCache&
   return span;
 }
 
-void RewriteSite(tldb::DbEditBuffer& buffer, const IndexSite& site, const RebuiltSpan& span) {
+// Same length: patched in place. Otherwise planned as a replacement, so that
+// all sites are rewritten in one pass over the file.
+void RewriteSite(tldb::DbEditBuffer& buffer, const IndexSite& site, const RebuiltSpan& span, SpliceEdits& edits) {
   const qint64 start = site.chunks[site.firstIndexChunk].start;
   const qint64 length = site.chunks[site.lastIndexChunk].End() - start;
   const QByteArrayView current(buffer.Bytes().constData() + start, length);
@@ -116,9 +118,9 @@ void RewriteSite(tldb::DbEditBuffer& buffer, const IndexSite& site, const Rebuil
     buffer.Patch(start, span.bytes);
     return;
   }
-  const std::initializer_list<qint64> enclosing = {0, site.sectionStart, site.master.start};
-  buffer.RemoveWithin(start, length, enclosing);
-  buffer.InsertWithin(start, span.bytes, enclosing);
+  const std::vector<qint64> enclosing = {0, site.sectionStart, site.master.start};
+  edits.Insert(start, span.bytes, enclosing);
+  edits.Remove(start, length, enclosing);
   if (span.chunkCountDelta != 0) {
     buffer.AddToCount(site.master.start + layout::kPlaylistDataCount, span.chunkCountDelta);
   }
@@ -149,8 +151,9 @@ void RebuildLibraryIndexes(tldb::DbEditBuffer& buffer, const QLocale& collationL
   TableCache tables(buffer.View(), *sections.trackSection, collationLocale);
   std::vector<RebuiltSpan> spans;
   for (const IndexSite& site : sites) spans.push_back(RebuildSpan(buffer.View(), site, tables));
-  // Back to front, so that each rewrite leaves the positions of the sites before it valid.
-  for (std::size_t i = sites.size(); i-- > 0;) RewriteSite(buffer, sites[i], spans[i]);
+  SpliceEdits edits;
+  for (std::size_t i = 0; i < sites.size(); ++i) RewriteSite(buffer, sites[i], spans[i], edits);
+  edits.ApplyTo(buffer);
 }
 
 }  // namespace tledit
