@@ -169,24 +169,24 @@ ItemChunkRef ReadItemAt(ByteView bytes, qint64 start, qint64 bound) {
 
 TrackWalk WalkTracks(ByteView bytes, const SectionRef& trackSection) {
   const ListRef list = ReadSectionList(bytes, trackSection);
-  return TrackWalk(bytes, list.FirstMember(), list.count, list.bound, kMinTrackBytes);
+  return TrackWalk(bytes, list.FirstMember(), list.count, list.bound, kMinTrackBytes, "track");
 }
 
 PlaylistWalk WalkPlaylists(ByteView bytes, const SectionRef& playlistSection) {
   const ListRef list = ReadSectionList(bytes, playlistSection);
-  return PlaylistWalk(bytes, list.FirstMember(), list.count, list.bound, kMinPlaylistBytes);
+  return PlaylistWalk(bytes, list.FirstMember(), list.count, list.bound, kMinPlaylistBytes, "playlist");
 }
 
 DataChunkWalk WalkDataChunks(ByteView bytes, const TrackRef& track) {
-  return DataChunkWalk(bytes, track.FirstChild(), track.dataCount, track.End(), kMinDataChunkBytes);
+  return DataChunkWalk(bytes, track.FirstChild(), track.dataCount, track.End(), kMinDataChunkBytes, "data");
 }
 
 DataChunkWalk WalkDataChunks(ByteView bytes, const PlaylistRef& playlist) {
-  return DataChunkWalk(bytes, playlist.FirstChild(), playlist.dataCount, playlist.End(), kMinDataChunkBytes);
+  return DataChunkWalk(bytes, playlist.FirstChild(), playlist.dataCount, playlist.End(), kMinDataChunkBytes, "data");
 }
 
 DataChunkWalk WalkDataChunks(ByteView bytes, const ItemChunkRef& item) {
-  return DataChunkWalk(bytes, item.FirstChild(), item.dataCount, item.End(), kMinDataChunkBytes);
+  return DataChunkWalk(bytes, item.FirstChild(), item.dataCount, item.End(), kMinDataChunkBytes, "data");
 }
 
 qint64 ItemsStart(ByteView bytes, const PlaylistRef& playlist) {
@@ -198,7 +198,7 @@ qint64 ItemsStart(ByteView bytes, const PlaylistRef& playlist) {
 }
 
 ItemWalk WalkItems(ByteView bytes, const PlaylistRef& playlist) {
-  return ItemWalk(bytes, ItemsStart(bytes, playlist), playlist.itemCount, playlist.End(), kMinItemBytes);
+  return ItemWalk(bytes, ItemsStart(bytes, playlist), playlist.itemCount, playlist.End(), kMinItemBytes, "item");
 }
 
 namespace {

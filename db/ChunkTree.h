@@ -113,7 +113,8 @@ ItemChunkRef ReadItemAt(ByteView bytes, qint64 start, qint64 bound);
 template <typename Ref, Ref (*Read)(ByteView, qint64, qint64)>
 class ChunkWalk {
  public:
-  ChunkWalk(ByteView bytes, qint64 first, quint32 count, qint64 bound, qint64 minChunkBytes);
+  ChunkWalk(ByteView bytes, qint64 first, quint32 count, qint64 bound, qint64 minChunkBytes,
+            const char* what = "member");
   bool Next(Ref& out) {
     if (index_ >= count_) return false;
     out = Read(bytes_, position_, bound_);
@@ -138,9 +139,9 @@ void RequireCountFits(qint64 first, quint32 count, qint64 bound, qint64 minChunk
 
 template <typename Ref, Ref (*Read)(ByteView, qint64, qint64)>
 ChunkWalk<Ref, Read>::ChunkWalk(ByteView bytes, qint64 first, quint32 count, qint64 bound,
-                                qint64 minChunkBytes)
+                                qint64 minChunkBytes, const char* what)
     : bytes_(bytes), position_(first), count_(count), bound_(bound) {
-  RequireCountFits(first, count, bound, minChunkBytes, "chunk");
+  RequireCountFits(first, count, bound, minChunkBytes, what);
 }
 
 using TrackWalk = ChunkWalk<TrackRef, &ReadTrackAt>;

@@ -114,7 +114,7 @@ class TreeChecker {
   // size, or -1 when the walk had to stop.
   qint64 CheckDataChunks(qint64 first, quint32 count, qint64 bound, int depth) {
     try {
-      DataChunkWalk walk(bytes_, first, count, bound, layout::kDataType + 4);
+      DataChunkWalk walk(bytes_, first, count, bound, layout::kDataType + 4, "data");
       DataChunkRef chunk;
       while (walk.Next(chunk)) {
         Visit(ChunkKind::DataChunk, depth, chunk.start, chunk.headerSize, chunk.totalSize, chunk.dataType);
@@ -160,7 +160,7 @@ class TreeChecker {
     if (data < 0) return;
     const qint64 itemsStart = playlist.FirstChild() + data;
     try {
-      ItemWalk walk(bytes_, itemsStart, playlist.itemCount, playlist.End(), layout::kItemTrackId + 4);
+      ItemWalk walk(bytes_, itemsStart, playlist.itemCount, playlist.End(), layout::kItemTrackId + 4, "item");
       ItemChunkRef item;
       while (walk.Next(item)) CheckItem(item);
       ExpectSum(playlist.start, "playlist", playlist.totalSize, playlist.headerSize + (walk.Position() - playlist.FirstChild()));
