@@ -1,0 +1,15 @@
+#include "edit/SupportedMusicFiles.h"
+
+#include "media/MediaKind.h"
+
+namespace tledit {
+
+QStringList KeepSupportedMusicFiles(const QStringList& chosenFiles) {
+  QStringList kept;
+  for (const QString& file : chosenFiles) {
+    if (MediaKindOfFileName(file)) kept << file;
+  }
+  return kept;
+}
+
+}  // namespace tledit
