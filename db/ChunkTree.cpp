@@ -111,6 +111,34 @@ std::optional<SectionRef> FindPlaylistSectionAfterTracks(const std::vector<Secti
   return std::nullopt;
 }
 
+namespace {
+
+// The first section, from the index-th one on, of the given type.
+std::optional<SectionRef> FindSectionFrom(ByteView bytes, const DbHeaderRef& header, qint64 pos, quint32 index,
+                                          quint32 type) {
+  for (; index < header.sectionCount && pos < bytes.size(); ++index) {
+    const SectionRef section = ReadSectionAt(bytes, pos, static_cast<int>(index));
+    if (section.type == type) return section;
+    pos = section.End();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SectionRef> FindTrackSection(ByteView bytes) {
+  const DbHeaderRef header = ReadDbHeader(bytes);
+  return FindSectionFrom(bytes, header, header.headerSize, 0, layout::kTrackSectionType);
+}
+
+std::optional<SectionRef> FindPlaylistSectionAfterTracks(ByteView bytes) {
+  const DbHeaderRef header = ReadDbHeader(bytes);
+  const std::optional<SectionRef> tracks = FindSectionFrom(bytes, header, header.headerSize, 0, layout::kTrackSectionType);
+  if (!tracks) return std::nullopt;
+  return FindSectionFrom(bytes, header, tracks->End(), static_cast<quint32>(tracks->index) + 1,
+                         layout::kPlaylistSectionType);
+}
+
 bool SectionHoldsPlaylists(quint32 sectionType) {
   return sectionType == layout::kPlaylistSectionType || sectionType == layout::kPodcastSectionType ||
          sectionType == layout::kSmartPlaylistSectionType;

@@ -97,6 +97,10 @@ std::optional<SectionRef> FindTrackSection(const std::vector<SectionRef>& sectio
 // The first section of type 2 after the track section (where the playlists'
 // items are read), or none.
 std::optional<SectionRef> FindPlaylistSectionAfterTracks(const std::vector<SectionRef>& sections);
+// The same, walking the sections only as far as needed, so damage behind the
+// section sought does not stop a reader.
+std::optional<SectionRef> FindTrackSection(ByteView bytes);
+std::optional<SectionRef> FindPlaylistSectionAfterTracks(ByteView bytes);
 // Types 2, 3 and 5 hold a playlist list; others (album list 4, ...) do not.
 bool SectionHoldsPlaylists(quint32 sectionType);
 

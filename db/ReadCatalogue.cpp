@@ -67,7 +67,7 @@ void ReadCatalogueFrom(ByteView bytes, std::vector<TSongInfo>& songList, QString
   songList.clear();
   songIds.clear();
   fileTypeNames.clear();
-  const std::optional<SectionRef> trackSection = FindTrackSection(ListSections(bytes));
+  const std::optional<SectionRef> trackSection = FindTrackSection(bytes);
   if (!trackSection) return;
 
   TrackWalk tracks = WalkTracks(bytes, *trackSection);

@@ -24,7 +24,7 @@ void ReadPlaylistTrackIdsFrom(ByteView bytes, const QString& title, QStringList&
   trackIds.clear();
   // The items are read from the first playlist section behind the track
   // section: real files put other sections (album lists, podcasts) anywhere.
-  const std::optional<SectionRef> section = FindPlaylistSectionAfterTracks(ListSections(bytes));
+  const std::optional<SectionRef> section = FindPlaylistSectionAfterTracks(bytes);
   if (!section) return;
   const std::optional<PlaylistRef> playlist = FindPlaylistByTitle(bytes, *section, title);
   if (!playlist) return;

@@ -101,6 +101,16 @@ TEST(DamagedFiles, ABadSizeOrCountIsAnErrorNamingTheChunk) {
   }
 }
 
+TEST(DamagedFiles, DamageBehindTheSectionsAReaderNeedsDoesNotStopIt) {
+  BuiltDb db = SampleDb();
+  db.SetU32(db.sectionStarts[3] + 8, 0x7FFFFFFF);  // the last section, type 2, reaches past the file
+  std::vector<TSongInfo> songs;
+  QStringList ids, types, names, ordinary;
+  EXPECT_NO_THROW(ReadCatalogueFrom(ByteView(db.bytes), songs, ids, types));
+  EXPECT_EQ(songs.size(), 3u);
+  EXPECT_THROW(ReadPlaylistNamesFrom(ByteView(db.bytes), names, ordinary), DbError);
+}
+
 TEST(DamagedFiles, EmptyAndTinyFilesAreErrorsToo) {
   for (const QByteArray& bytes : {QByteArray(), QByteArray(10, '\0'), QByteArray(48, '\0')}) {
     EXPECT_TRUE(RunReaders(ByteView(bytes))) << bytes.size();
