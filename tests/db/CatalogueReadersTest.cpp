@@ -103,6 +103,19 @@ TEST(ReadCatalogue, FindsTheNextChunkByTotalSizeNotWhereTheTextEnds) {
   EXPECT_EQ(catalogue.SongList[0].Artist(), "After");
 }
 
+TEST(ReadCatalogue, ADamagedTrackEndsTheReadWithTheTracksBeforeIt) {
+  BuiltDb db = DbImageBuilder().Tracks({Track(1), Track(2), Track(3), Track(4)}).Build();
+  db.SetU32(db.trackStarts[2] + 8, 0);
+  TempDb file(db.bytes);
+  Catalogue catalogue;
+  const DbStatus status = ReadCatalogue(file.path(), catalogue);
+  EXPECT_FALSE(status);
+  EXPECT_EQ(status.offset, db.trackStarts[2]);
+  EXPECT_TRUE(status.userMessageKey.isEmpty());  // the caller's standard error box applies
+  EXPECT_EQ(catalogue.SongIds, (QStringList{"1", "2"}));
+  EXPECT_EQ(catalogue.SongList.size(), 2u);
+}
+
 TEST(ReadCatalogue, WithoutTrackSectionTheCatalogueIsEmpty) {
   TempDb file(DbImageBuilder().Playlists({Playlist("A")}).RawSection(4, {}).Build().bytes);
   Catalogue catalogue;
