@@ -170,7 +170,9 @@ std::vector<DataChunkRef> ListDataChunks(ByteView bytes, const PlaylistRef& play
 std::vector<DataChunkRef> ListDataChunks(ByteView bytes, const TrackRef& track);
 std::vector<ItemChunkRef> ListItems(ByteView bytes, const PlaylistRef& playlist);
 
-// Data types 1 to 14 hold a text (the types 15, 16, 17 and 52... do not).
+// Data types that hold a text with the 40-byte string header: 1 to 14, 18 to
+// 31 and the album list's 200 to 204 (15 and 16 are bare URLs, 17, 32, 50 to
+// 53, 100 and 102 are binary).
 bool IsStringDataType(quint32 dataType);
 // The text of a string data chunk: UTF-16LE, or UTF-8 when its offset 24 is 2;
 // it ends at the first zero code unit. StringSize reaching past the chunk is damage.
