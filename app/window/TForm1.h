@@ -1,8 +1,49 @@
 #pragma once
-#include <QMainWindow>
+#include "app/window/MainWindowMenus.h"
+#include "app/window/WindowCatalogue.h"
+#include "platform/volumes/Volume.h"
 
-// The main window. It holds the tree of playlists and groups, the song list,
-// the device strip and the menus; for now it has its designed size and caption.
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QSplitter;
+class QTimer;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SongListModel;
+class selectModeThread;
+class ShowSelectSongThread;
+namespace device {
+class DeviceMonitor;
+}
+
+// The main window: the device strip on top, the mode box and the tree of
+// groups on the left, the song list on the right, and the menus.
+//
+// Its work is split by concern over several files:
+//   TForm1.cpp          creation, destruction, sizing, status text
+//   TForm1Layout.cpp    the controls, their look and their events
+//   TForm1Browse.cpp    the browse modes and the two fills (worker threads)
+//   TForm1Device.cpp    device found / removed, capacity text, open-database command
+//   TForm1Language.cpp  the "Language" submenu and the re-captioning
+//   TForm1Backup.cpp    the backup and restore commands
+//
+// Threads: the fills run on selectModeThread and ShowSelectSongThread, which
+// never touch widgets; their progress and results come back by queued signals
+// and are applied here, on the GUI thread. Each fill carries the generation
+// it was started in; a removal of the device (or a restore) starts a new
+// generation, asks running workers to stop and drops whatever they still send.
+// DbBusy is set while a fill (or any other long operation) runs; every command
+// that reads or writes the database or the catalogue tests it first.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -11,15 +52,144 @@ public:
     static constexpr int DesignedClientWidth = 584;
     static constexpr int DesignedClientHeight = 387;
     static constexpr int MinimumWindowWidth = 594;
+    // The device strip: its first row only, or with the player row below it.
+    static constexpr int DeviceStripHeight = 20;
+    static constexpr int DeviceStripWithPlayerHeight = 40;
+
+    struct DriveSpace {
+        int64_t totalBytes = -1;  // -1: cannot be measured
+        int64_t freeBytes = -1;
+    };
+    // What the window needs from outside; tests replace them.
+    struct Seams {
+        // The volumes scanned for the device. nullptr: the real mount table.
+        std::unique_ptr<platform::VolumeSource> volumes;
+        // Measures a volume. Empty: the real file system.
+        std::function<DriveSpace(const QString& root)> measureDrive;
+    };
 
     explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(Seams seams, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- Commands and published methods -------------------------------
+    // One scan of the volumes (the device timer's tick).
+    void Timer1Timer();
+    // Rewrites the capacity text of the bound device's volume.
+    void iPodDiskInfo();
+    // Empties the song list and lists the songs of the selected node.
+    void RefreshSonginfo();
+    // Starts a tree fill for the mode the mode box shows; nothing while busy.
+    void startSelectModeThread();
+    // The hidden command that binds a database file chosen in a dialog.
+    void N6Click();
+    void BackupClick();
+    void RestoreClick();
+    // The mode box: the user picked a mode / typed into its edit field.
+    void ComboBox1Select(int index);
+    void ComboBox1Change();
+    void TreeView1Change();
+    // The "Language" submenu.
+    void LanguageItemClick(QAction* item);
+    void ApplyLanguage(const QString& name);
+
+    // --- State read by other commands -----------------------------------
+    // Set while a fill or another long operation runs. Long operations of
+    // their own (adding songs, copying) set and clear it the same way.
+    std::atomic<bool> DbBusy{false};
+    const WindowCatalogue& catalogue() const { return catalogue_; }
+    WindowCatalogue& catalogue() { return catalogue_; }
+    // The device's volume root ("" before the first find).
+    const QString& IpodDrive() const { return ipodDrive_; }
+    // The bound database file; empty when none is bound.
+    const QString& DbPath() const { return dbPath_; }
+    // The device timer runs exactly while no device is bound.
+    bool isDeviceBound() const;
+    const QString& TempDir() const { return tempDir_; }
+    // Language files of the "Language" submenu, in item order.
+    const QStringList& LanguageFiles() const { return languageFiles_; }
+    const MainWindowMenus& menus() const { return menus_; }
+    SongListModel* songListModel() const { return songListModel_; }
+    device::DeviceMonitor* deviceMonitor() const { return monitor_; }
+    // The tree's single root node.
+    QTreeWidgetItem* rootNode() const;
+
+    // --- Controls, under their design names ------------------------------
+    QWidget* iPodInfo = nullptr;   // device strip
+    QLabel* InfoMessage = nullptr; // capacity text
+    QLabel* TmpMsg = nullptr;      // status text
+    QLabel* ShowMp3 = nullptr;     // unfolds the player row
+    QLabel* HideMp3 = nullptr;     // folds it away
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QTreeView* SongPlayList = nullptr;
+    QTimer* Timer1 = nullptr;      // device scan, 1000 ms
+    QTimer* PlayTimer = nullptr;   // player, 50 ms, stopped
+
+signals:
+    // Every change of the status text, in order (progress included).
+    void statusTextChanged(const QString& text);
+    // A tree fill / song list fill has ended and its results are shown.
+    void treeFillFinished();
+    void songListFillFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // TForm1.cpp
+    void FormCreate();
     void applyMinimumWidth();
     void centreOnScreen();
+    void setStatusText(const QString& text);
+    void stopWorkers();
+    // TForm1Layout.cpp
+    void buildControls();
+    QWidget* buildDeviceStrip();
+    QWidget* buildTreePanel();
+    QTreeView* buildSongList();
+    void connectControlEvents();
+    void iPodInfoResize();
+    // TForm1Browse.cpp
+    int modeIndexOfRootText() const;
+    void clearTreeChildren();
+    void clearSongList();
+    void onTreeChildrenReady(const QStringList& children);
+    void onTreeFillFinished(selectModeThread* worker);
+    void startShowSelectSongThread(const QString& nodeText);
+    void onSongListFillFinished(ShowSelectSongThread* worker);
+    void endFill(bool treeFill);
+    bool selectionChangeAllowed() const;
+    // TForm1Device.cpp
+    void startDeviceMonitor();
+    void onDeviceFound(const QString& root, const QString& dbPath);
+    void onDeviceRemoved();
+    bool readPlaylistNames();
+    void cancelRunningFills();
+    // TForm1Language.cpp
+    void buildLanguageMenu();
+    void recaptionMenus();
+    void recaptionBrowseControls();
 
+    Seams seams_;
+    device::DeviceMonitor* monitor_ = nullptr;
+    MainWindowMenus menus_;
+    SongListModel* songListModel_ = nullptr;
+    WindowCatalogue catalogue_;
+    QString ipodDrive_;
+    QString dbPath_;
+    QString tempDir_;
+    QStringList languageFiles_;
+    QActionGroup* languageGroup_ = nullptr;
+    // Fills of the current generation deliver results; older ones are dropped.
+    quint64 generation_ = 0;
+    QList<QPointer<QThread>> workers_;
+    // The window changes the tree selection itself (clearing, filling) even
+    // while busy; only the user's changes are refused then.
+    bool changingTreeItself_ = false;
     bool shownBefore_ = false;
 };

@@ -1,0 +1,199 @@
+// The controls of the main window, their look and the events they raise.
+#include "app/window/TForm1.h"
+
+#include "app/window/BrowseModes.h"
+#include "app/window/GuardedSelectionModel.h"
+#include "app/window/SongListModel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The designed colours of the browsing controls; the rest follows the system.
+const QColor modeBoxColour(176, 176, 176);
+const QColor treeColour(223, 223, 222);
+const QColor songListColour(223, 223, 223);
+
+constexpr int treePanelWidth = 153;
+constexpr int modePanelHeight = 25;
+constexpr int treeIndent = 19;
+// Song list column widths in column order; File Path keeps the default width.
+constexpr int columnWidths[] = {45, 44, 44, 44, 44, 44, 44, -1, 60};
+
+void setBaseColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* stripImage(QWidget* strip, const char* name, QStyle::StandardPixmap icon, const QString& hint)
+{
+    auto* image = new QLabel(strip);
+    image->setObjectName(QLatin1String(name));
+    image->setPixmap(strip->style()->standardIcon(icon).pixmap(14, 14));
+    image->setFixedSize(16, 16);
+    image->setToolTip(hint);
+    return image;
+}
+
+}  // namespace
+
+void TForm1::buildControls()
+{
+    menus_ = BuildMainWindowMenus(menuBar(), this);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildDeviceStrip());
+
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(buildTreePanel());
+    Splitter1->addWidget(buildSongList());
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({treePanelWidth, DesignedClientWidth - treePanelWidth});
+    column->addWidget(Splitter1, 1);
+    setCentralWidget(central);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    PlayTimer = new QTimer(this);
+    PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
+    PlayTimer->setInterval(50);
+}
+
+// The strip across the top: capacity and status texts in its first row, the
+// two images that fold the player row at its right edge. The player row of
+// the preview player goes below the first row (the strip is then 40 high).
+QWidget* TForm1::buildDeviceStrip()
+{
+    iPodInfo = new QWidget(this);
+    iPodInfo->setObjectName(QStringLiteral("iPodInfo"));
+    iPodInfo->setFixedHeight(DeviceStripHeight);
+    iPodInfo->setAutoFillBackground(true);
+    InfoMessage = new QLabel(iPodInfo);
+    InfoMessage->setObjectName(QStringLiteral("InfoMessage"));
+    InfoMessage->move(6, 3);
+    TmpMsg = new QLabel(iPodInfo);
+    TmpMsg->setObjectName(QStringLiteral("TmpMsg"));
+    TmpMsg->move(205, 3);
+    ShowMp3 = stripImage(iPodInfo, "ShowMp3", QStyle::SP_ArrowDown, QStringLiteral("Show mp3 Player"));
+    HideMp3 = stripImage(iPodInfo, "HideMp3", QStyle::SP_ArrowUp, QStringLiteral("Hide mp3 Player"));
+    HideMp3->hide();
+    iPodInfo->installEventFilter(this);
+    iPodInfo->hide();
+    return iPodInfo;
+}
+
+QWidget* TForm1::buildTreePanel()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panelColumn = new QVBoxLayout(Panel1);
+    panelColumn->setContentsMargins(0, 0, 0, 0);
+    panelColumn->setSpacing(0);
+
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(modePanelHeight);
+    auto* modeRow = new QVBoxLayout(Panel2);  // the box always as wide as its panel
+    modeRow->setContentsMargins(0, 0, 0, 0);
+    ComboBox1 = new QComboBox(Panel2);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems(DesignedModeCaptions());
+    ComboBox1->setCurrentIndex(0);
+    setBaseColour(ComboBox1, modeBoxColour);
+    setBaseColour(ComboBox1->lineEdit(), modeBoxColour);
+    modeRow->addWidget(ComboBox1);
+    panelColumn->addWidget(Panel2);
+
+    TreeView1 = new QTreeWidget(Panel1);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setIndentation(treeIndent);
+    // Captions are edited only when a command opens the editor (renaming).
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setContextMenuPolicy(Qt::PreventContextMenu);
+    setBaseColour(TreeView1, treeColour);
+    TreeView1->setSelectionModel(new GuardedSelectionModel(
+        TreeView1->model(), [this] { return selectionChangeAllowed(); }, TreeView1));
+    TreeView1->addTopLevelItem(new QTreeWidgetItem({DesignedModeCaptions().first()}));
+    panelColumn->addWidget(TreeView1, 1);
+
+    Panel1->resize(treePanelWidth, Panel1->height());
+    return Panel1;
+}
+
+QTreeView* TForm1::buildSongList()
+{
+    songListModel_ = new SongListModel(this);
+    SongPlayList = new QTreeView(this);
+    SongPlayList->setObjectName(QStringLiteral("SongPlayList"));
+    SongPlayList->setModel(songListModel_);
+    SongPlayList->setRootIsDecorated(false);
+    SongPlayList->setItemsExpandable(false);
+    SongPlayList->setUniformRowHeights(true);  // constant-time layout for long lists
+    SongPlayList->setAllColumnsShowFocus(true);
+    SongPlayList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    SongPlayList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SongPlayList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SongPlayList->setContextMenuPolicy(Qt::PreventContextMenu);
+    setBaseColour(SongPlayList, songListColour);
+    QHeaderView* header = SongPlayList->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < static_cast<int>(std::size(columnWidths)); ++column) {
+        if (columnWidths[column] > 0)
+            header->resizeSection(column, columnWidths[column]);
+    }
+    header->setSectionResizeMode(SongListModel::SongIdColumn, QHeaderView::Fixed);
+    return SongPlayList;
+}
+
+void TForm1::connectControlEvents()
+{
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Select);
+    // Only the user's typing, not the text an item choice puts there.
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Change);
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TForm1::TreeView1Change);
+    connect(menus_.N6, &QAction::triggered, this, &TForm1::N6Click);
+    connect(menus_.Backup, &QAction::triggered, this, &TForm1::BackupClick);
+    connect(menus_.Restore, &QAction::triggered, this, &TForm1::RestoreClick);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == iPodInfo && event->type() == QEvent::Resize)
+        iPodInfoResize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The fold images keep 3 pixels to the strip's right edge; the status text
+// starts at its designed place unless a long capacity text reaches past it.
+void TForm1::iPodInfoResize()
+{
+    TmpMsg->move(qMax(205, InfoMessage->geometry().right() + 12), 3);
+    for (QLabel* image : {ShowMp3, HideMp3})
+        image->move(iPodInfo->width() - image->width() - 3, 2);
+}
