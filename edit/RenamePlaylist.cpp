@@ -32,7 +32,7 @@ void ReplaceTitleText(tldb::DbEditBuffer& buffer, const WriterPlaylist& target, 
 
 }  // namespace
 
-bool RenamePlaylistIn(tldb::DbEditBuffer& buffer, const QString& oldTitle, const QString& newTitle) {
+int RenamePlaylistIn(tldb::DbEditBuffer& buffer, const QString& oldTitle, const QString& newTitle) {
   RequirePlaylistTitle(newTitle);
   const QByteArray newText = tldb::EncodeUtf16Le(newTitle);
   std::vector<WriterPlaylist> targets;
@@ -43,12 +43,18 @@ bool RenamePlaylistIn(tldb::DbEditBuffer& buffer, const QString& oldTitle, const
   }
   // Back to front, so that no edit moves a chunk still to be edited.
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) ReplaceTitleText(buffer, *it, newText);
-  return !targets.empty();
+  return int(targets.size());
 }
 
-tldb::DbStatus RenamePlaylist(const QString& dbFile, const QString& oldTitle, const QString& newTitle) {
+tldb::DbStatus RenamePlaylist(const QString& dbFile, const QString& oldTitle, const QString& newTitle,
+                              int* renamed) {
   return RewriteDatabase(
-      dbFile, [&](tldb::DbEditBuffer& buffer) { return RenamePlaylistIn(buffer, oldTitle, newTitle); },
+      dbFile,
+      [&](tldb::DbEditBuffer& buffer) {
+        const int count = RenamePlaylistIn(buffer, oldTitle, newTitle);
+        if (renamed) *renamed = count;
+        return count > 0;
+      },
       [&] { RequirePlaylistTitle(newTitle); });
 }
 

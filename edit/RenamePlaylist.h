@@ -11,12 +11,13 @@
 
 namespace tledit {
 
-// Throws DbError; false when no playlist has the old title (buffer unchanged).
+// Throws DbError; returns the number of playlists renamed (0: buffer unchanged).
 // The new title is checked with RequirePlaylistTitle.
-bool RenamePlaylistIn(tldb::DbEditBuffer& buffer, const QString& oldTitle, const QString& newTitle);
+int RenamePlaylistIn(tldb::DbEditBuffer& buffer, const QString& oldTitle, const QString& newTitle);
 
 // Loads, renames and commits atomically; the file is not rewritten when no
 // playlist matches.
-tldb::DbStatus RenamePlaylist(const QString& dbFile, const QString& oldTitle, const QString& newTitle);
+tldb::DbStatus RenamePlaylist(const QString& dbFile, const QString& oldTitle, const QString& newTitle,
+                              int* renamed = nullptr);
 
 }  // namespace tledit

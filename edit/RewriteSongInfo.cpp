@@ -61,10 +61,15 @@ bool RewriteSongInfoIn(tldb::DbEditBuffer& buffer, quint32 trackId, const TSongI
 }
 
 tldb::DbStatus RewriteSongInfo(const QString& dbFile, const QString& trackIdText, const TSongInfoType& info,
-                               int rating) {
+                               int rating, bool* found) {
   quint32 trackId = 0;
   return RewriteDatabase(
-      dbFile, [&](tldb::DbEditBuffer& buffer) { return RewriteSongInfoIn(buffer, trackId, info, rating); },
+      dbFile,
+      [&](tldb::DbEditBuffer& buffer) {
+        const bool changed = RewriteSongInfoIn(buffer, trackId, info, rating);
+        if (found) *found = changed;
+        return changed;
+      },
       [&] {
         trackId = ParseTrackIdText(trackIdText);
         RequireSongInputs(info, rating);

@@ -27,6 +27,6 @@ SongDataChunks BuildSongDataChunks(const TSongInfoType& info);
 bool RewriteSongInfoIn(tldb::DbEditBuffer& buffer, quint32 trackId, const TSongInfoType& info, int rating);
 
 tldb::DbStatus RewriteSongInfo(const QString& dbFile, const QString& trackIdText, const TSongInfoType& info,
-                               int rating);
+                               int rating, bool* found = nullptr);
 
 }  // namespace tledit

@@ -15,10 +15,15 @@ bool SetSongRatingIn(tldb::DbEditBuffer& buffer, quint32 trackId, int rating) {
   return true;
 }
 
-tldb::DbStatus SetSongRating(const QString& dbFile, const QString& trackIdText, int rating) {
+tldb::DbStatus SetSongRating(const QString& dbFile, const QString& trackIdText, int rating, bool* found) {
   quint32 trackId = 0;
   return RewriteDatabase(
-      dbFile, [&](tldb::DbEditBuffer& buffer) { return SetSongRatingIn(buffer, trackId, rating); },
+      dbFile,
+      [&](tldb::DbEditBuffer& buffer) {
+        const bool changed = SetSongRatingIn(buffer, trackId, rating);
+        if (found) *found = changed;
+        return changed;
+      },
       [&] {
         trackId = ParseTrackIdText(trackIdText);
         RequireRating(rating);
