@@ -19,8 +19,9 @@ namespace tldb {
 //   buffer.Commit();   // atomic replace of dbFile
 //
 // Every byte not named by an edit is kept. Positions are file offsets of the
-// buffer as it is now: an Insert or Remove shifts what lies behind it, and
-// invalidates views and Refs read before it that lie behind the edit point.
+// buffer as it is now: an Insert or Remove shifts what lies behind it, so Refs
+// read before it that lie behind the edit point are stale. Any edit may move
+// the bytes in memory: take View() afresh after editing.
 // Edits throw DbError (InvalidArgument for positions outside the buffer,
 // Damaged for a size or count pushed below 0 or above 32 bits); a buffer whose
 // edit threw is not to be committed. The file changes only in Commit.
