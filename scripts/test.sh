@@ -7,3 +7,7 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRACKLARK_WERROR=ON
 cmake --build build-test -j"$(nproc)"
 cd build-test
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+
+# Fuzzing: a minute of the reader fuzzer (clang, its own build folder).
+cd ..
+bash fuzz/run-smoke.sh 60 build-fuzz-test
