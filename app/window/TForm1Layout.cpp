@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -176,7 +177,10 @@ void TForm1::connectControlEvents()
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Select);
     // Only the user's typing, not the text an item choice puts there.
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Change);
-    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TForm1::TreeView1Change);
+    // The guarded selection model replaced the tree's own one, whose signals
+    // QTreeWidget had connected; the window listens to the model in use.
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TForm1::TreeView1Change);
     connect(menus_.N6, &QAction::triggered, this, &TForm1::N6Click);
     connect(menus_.Backup, &QAction::triggered, this, &TForm1::BackupClick);
     connect(menus_.Restore, &QAction::triggered, this, &TForm1::RestoreClick);
