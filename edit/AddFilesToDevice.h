@@ -1,0 +1,82 @@
+#pragma once
+// Adding music files to the device: each file is copied into one music folder
+// under a random four-letter name and entered in the database as a new track,
+// with an item in the master playlist and in the target ordinary playlist.
+//
+//   AddBatch batch{deviceRoot, dbFile, files, ChooseMusicFolder(random), target};
+//   AddBatchResult result = AddFilesToDevice(batch, {&progress});
+//
+// The database half is all or nothing per commit. A long batch commits in
+// slices (a number of files or an interval, whichever comes first), so an
+// interruption loses little. A file enters the database only when it was
+// copied whole; a file that could not be copied is reported and the batch goes
+// on. When a commit fails or the batch is cancelled, the files copied for the
+// tracks not committed are removed again: the device keeps no music file the
+// database does not name.
+//
+// Runs on the caller's thread (the window program's worker, ThreadAddSong),
+// touches no widget and reports through AddProgress. The caller re-reads the
+// catalogue afterwards.
+#include "db/DbError.h"
+#include "edit/AddProgress.h"
+#include "edit/AddSongTexts.h"
+#include "edit/FreeSpaceCheck.h"
+#include "edit/RandomSource.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+namespace tledit {
+
+struct AddBatch {
+  QString deviceRoot;      // the folder holding iPod_Control
+  QString dbFile;          // its iPod_Control/iTunes/iTunesDB
+  QStringList files;       // source files (KeepSupportedMusicFiles), in order
+  QString folderName;      // "F00" to "F39" (ChooseMusicFolder)
+  QString targetPlaylist;  // stored title of an ordinary playlist, or empty
+};
+
+struct AddEnvironment {
+  AddProgress* progress = nullptr;       // none: nothing is reported
+  RandomSource* random = nullptr;        // none: SystemRandomSource()
+  FreeBytesProbe freeBytes = {};         // none: DriveFreeBytes
+  TextLookup text = {};                  // none: the interface language
+  const std::atomic<bool>* cancel = nullptr;  // set: stop before the next file
+  int filesPerCommit = 50;
+  std::chrono::milliseconds commitInterval{10000};
+};
+
+enum class AddOutcome {
+  Added,           // copied and committed
+  NotEnoughSpace,  // refused by the free space check; nothing written
+  NotCopied,       // the copy failed; nothing left on the device
+  Unsupported,     // no music file kind by its extension; skipped silently
+  NotCommitted,    // copied, but its commit failed or the batch was cancelled; copy removed
+  NotReached,      // the batch ended before this file
+};
+
+struct AddedFile {
+  QString source;
+  AddOutcome outcome = AddOutcome::NotReached;
+  quint32 trackId = 0;  // Added only
+  QString location;     // ":iPod_Control:Music:F07:ABCD.mp3" (Added only)
+  QString devicePath;   // the file on the device (Added only)
+};
+
+struct AddBatchResult {
+  // Failed when the database could not be loaded or was refused (nothing was
+  // copied then), has no track section, or a commit failed (the batch stopped
+  // there).
+  tldb::DbStatus status;
+  bool cancelled = false;
+  std::vector<AddedFile> files;  // one per file of the batch, in order
+  int AddedCount() const;
+};
+
+AddBatchResult AddFilesToDevice(const AddBatch& batch, const AddEnvironment& environment = {});
+
+}  // namespace tledit
