@@ -156,6 +156,9 @@ private:
     void iPodInfoResize();
     // TForm1Browse.cpp
     int modeIndexOfRootText() const;
+    void startTreeFill(bool readPlaylistNamesFirst);
+    void onPlaylistNamesRead(const QStringList& names, const QStringList& ordinary, bool ok,
+                             const QString& userMessageKey);
     void clearTreeChildren();
     void clearSongList();
     void onTreeChildrenReady(const QStringList& children);
@@ -169,6 +172,7 @@ private:
     void onDeviceFound(const QString& root, const QString& dbPath);
     void onDeviceRemoved();
     bool readPlaylistNames();
+    void showUnsupportedDatabase(const QString& userMessageKey);
     void cancelRunningFills();
     // TForm1Language.cpp
     void buildLanguageMenu();

@@ -49,9 +49,9 @@ void TForm1::RestoreClick()
     ComboBox1->setCurrentIndex(0);
     clearSongList();
     clearTreeChildren();
-    readPlaylistNames();
     iPodDiskInfo();
-    if (!dbPath_.isEmpty() && !catalogue_.PlaylistNames.isEmpty())
-        startSelectModeThread();
+    // The fill reads the playlist titles first, off the GUI thread; a
+    // restored file that is no database ends it with the status text.
+    startTreeFill(true);
     unsetCursor();
 }

@@ -59,6 +59,11 @@ void TForm1::clearSongList()
 // grouping and the catalogue read run on the thread.
 void TForm1::startSelectModeThread()
 {
+    startTreeFill(false);
+}
+
+void TForm1::startTreeFill(bool readPlaylistNamesFirst)
+{
     if (DbBusy.exchange(true))
         return;
     Panel2->setEnabled(false);
@@ -74,8 +79,15 @@ void TForm1::startSelectModeThread()
     input.names = mode == BrowseMode::FileType ? catalogue_.FileTypeNames : catalogue_.PlaylistNames;
     input.songs = catalogue_.SongList;
     input.dbPath = dbPath_;
+    input.readPlaylistNamesFirst = readPlaylistNamesFirst;
     auto* worker = new selectModeThread(std::move(input), generation_, this);
     const quint64 generation = generation_;
+    connect(worker, &selectModeThread::playlistNamesRead, this,
+            [this, generation](const QStringList& names, const QStringList& ordinary, bool ok,
+                               const QString& key) {
+                if (generation == generation_)
+                    onPlaylistNamesRead(names, ordinary, ok, key);
+            });
     connect(worker, &selectModeThread::progress, this, [this, generation](int percent) {
         if (generation == generation_)
             setStatusText(progressText("Loading information, Please wait ...", percent));
@@ -89,6 +101,15 @@ void TForm1::startSelectModeThread()
     workers_.removeAll(nullptr);
     workers_.append(worker);
     worker->start();
+}
+
+void TForm1::onPlaylistNamesRead(const QStringList& names, const QStringList& ordinary, bool ok,
+                                 const QString& userMessageKey)
+{
+    catalogue_.PlaylistNames = names;
+    catalogue_.OrdinaryPlaylists = ordinary;
+    if (!ok)
+        showUnsupportedDatabase(userMessageKey);
 }
 
 void TForm1::onTreeChildrenReady(const QStringList& children)

@@ -60,15 +60,16 @@ void TForm1::onDeviceFound(const QString& root, const QString& dbPath)
     }
     clearSongList();
     clearTreeChildren();
-    if (!readPlaylistNames())
-        return;
-    if (!catalogue_.PlaylistNames.isEmpty()) {
-        ComboBox1->setCurrentIndex(0);
-        startSelectModeThread();
-    }
+    // The playlist titles are read by the tree fill itself, first: a large
+    // database is then never read on the GUI thread. A file that is no
+    // database ends the fill with the status text and DbPath emptied; no
+    // titles, with the root alone.
+    ComboBox1->setCurrentIndex(0);
+    startTreeFill(true);
 }
 
-// Reads the playlist titles of DbPath afresh (titles of an earlier device or
+// Reads the playlist titles of DbPath afresh, on the GUI thread (the hidden
+// open command) (titles of an earlier device or
 // database never stay behind). A file that is no database unbinds it and
 // says so in the status text.
 bool TForm1::readPlaylistNames()
@@ -79,10 +80,14 @@ bool TForm1::readPlaylistNames()
         tldb::ReadPlaylistNames(dbPath_, catalogue_.PlaylistNames, catalogue_.OrdinaryPlaylists);
     if (status.ok)
         return true;
-    dbPath_.clear();
-    setStatusText(Translate(status.userMessageKey.isEmpty() ? tldb::kUnsupportedIpodMessage
-                                                            : status.userMessageKey));
+    showUnsupportedDatabase(status.userMessageKey);
     return false;
+}
+
+void TForm1::showUnsupportedDatabase(const QString& userMessageKey)
+{
+    dbPath_.clear();
+    setStatusText(Translate(userMessageKey.isEmpty() ? tldb::kUnsupportedIpodMessage : userMessageKey));
 }
 
 // The monitor has seen the bound volume go and scans again.

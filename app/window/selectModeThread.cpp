@@ -65,6 +65,14 @@ void selectModeThread::SortGroups(QStringList& groups)
 
 void selectModeThread::run()
 {
+    if (input_.readPlaylistNamesFirst) {
+        QStringList names, ordinary;
+        const tldb::DbStatus status = tldb::ReadPlaylistNames(input_.dbPath, names, ordinary);
+        emit playlistNamesRead(names, ordinary, status.ok, status.userMessageKey);
+        if (!status.ok || names.isEmpty())
+            return;
+        input_.names = names;
+    }
     PercentProgress percent([this](int value) { emit progress(value); });
     QStringList groups = CollectGroups(
         input_, [&percent](long long done, long long count) { percent.step(done, count); },

@@ -11,7 +11,8 @@
 // The tree fill (FillTree) off the GUI thread. It never touches a widget: it
 // groups what it was given, reports whole percentages and the sorted group
 // names by queued signals, then reads the whole catalogue into lists of its
-// own. The window swaps those in when the thread has finished. One object per
+// own. The window swaps those in when the thread has finished. It may
+// read the playlist titles first (playlistNamesRead). One object per
 // fill; the window sets and clears the busy flag around it.
 class selectModeThread final : public QThread {
     Q_OBJECT
@@ -21,6 +22,10 @@ public:
         QStringList names;  // the playlist titles (mode 0) or the file types (mode 4)
         std::shared_ptr<const WindowCatalogue::SongRecords> songs;  // modes 1 to 3
         QString dbPath;     // read again at the end when there are groups
+        // Read the playlist titles of dbPath first and group those (a device
+        // just found, a restored database): a large file is then read off
+        // the GUI thread too.
+        bool readPlaylistNamesFirst = false;
     };
 
     // What the final catalogue read produced; valid once the thread finished.
@@ -49,6 +54,9 @@ public:
     static void SortGroups(QStringList& groups);
 
 signals:
+    // The titles read first; on failure `ok` is false and the fill ends.
+    void playlistNamesRead(const QStringList& playlistNames, const QStringList& ordinaryPlaylists,
+                           bool ok, const QString& userMessageKey);
     void progress(int percent);
     void childrenReady(const QStringList& children);
 

@@ -111,7 +111,9 @@ private slots:
     {
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
         WriteFile(backup_, "garbage");
+        QSignalSpy filled(window_.get(), &TForm1::treeFillFinished);
         window_->RestoreClick();
+        QTRY_VERIFY_WITH_TIMEOUT(filled.count() == 1, 10000);
         QCOMPARE(env_->dialogs.messages(), QStringList({"E:Restore Complete!"}));
         QVERIFY(window_->DbPath().isEmpty());
         QCOMPARE(window_->TmpMsg->text(), QString("E:Sorry ! Can not support your iPod!"));

@@ -86,7 +86,7 @@ private slots:
         const QString root = env.path("ipod");
         MakeDevice(root, QByteArray("this is no database"));
         auto window = env.makeWindow();
-        QVERIFY(BindAndWait(*window, *env.world, root, false));
+        QVERIFY(BindAndWait(*window, *env.world, root));
         QVERIFY(window->DbPath().isEmpty());
         QCOMPARE(window->TmpMsg->text(), QString("E:Sorry ! Can not support your iPod!"));
         QCOMPARE(window->rootNode()->childCount(), 0);

@@ -1,0 +1,159 @@
+// How quickly the main window shows a large library, and whether its GUI
+// thread stays free meanwhile. With the 40,000-track synthetic database on a
+// fake removable volume (offscreen platform):
+//   1. detection to a filled tree (the scan, the backup copy, the playlist
+//      titles, then the tree fill with its catalogue read on its thread);
+//   2. selecting the master playlist to a filled song list.
+// During both, a 0 ms timer records the longest gap between two event-loop
+// iterations: the longest time the window could not paint or answer.
+// Targets: each step under 1 s, no gap over 50 ms.
+// The first detection of a device also writes its first backup copy (the
+// whole database, synced) on the GUI thread, inside the device monitor; with
+// TRACKLARK_BENCH_BACKUP_EXISTS set the copy exists already, as at every
+// later attach.
+#include "app/window/TForm1.h"
+#include "platform/ProgramFolder.h"
+#include "platform/volumes/Volume.h"
+#include "tests/support/DbImageBuilder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int trackCount = 40000;
+
+class OneVolume final : public platform::VolumeSource {
+public:
+    explicit OneVolume(QString root) : root_(std::move(root)) {}
+    QList<platform::Volume> Volumes() const override { return {{root_, true}}; }
+
+private:
+    QString root_;
+};
+
+// Longest gap between two turns of the event loop while it runs.
+class GapMeter {
+public:
+    GapMeter()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0)
+                longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start()
+    {
+        longest_ = 0;
+        last_ = -1;
+        clock_.start();
+        timer_.start();
+    }
+    double stopMs()
+    {
+        timer_.stop();
+        return static_cast<double>(longest_) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+    qint64 longest_ = 0;
+};
+
+// Runs the event loop until `signal` of `window` arrives; returns the time
+// from `action` (run inside the loop) to the signal, in ms.
+template <typename Signal, typename Action>
+double timeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs)
+{
+    GapMeter gaps;
+    QElapsedTimer clock;
+    double elapsed = -1;
+    QEventLoop loop;
+    QObject::connect(&window, signal, &loop, [&] {
+        elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        loop.quit();
+    });
+    QTimer::singleShot(10, &loop, [&] {
+        clock.start();
+        action();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    gaps.start();
+    loop.exec();
+    longestGapMs = gaps.stopMs();
+    return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir folder;
+    QDir().mkpath(folder.path() + "/Lang");
+    QFile language(folder.path() + "/Lang/Bench.lng");
+    if (!language.open(QIODevice::WriteOnly))
+        return 1;
+    language.write("[Strings]\nLanguageType=Bench\n");
+    language.close();
+    platform::OverrideProgramFolder(folder.path() + '/');
+
+    const QString root = folder.path() + "/ipod";
+    QDir().mkpath(root + "/iPod_Control/iTunes");
+    QFile database(root + "/iPod_Control/iTunes/iTunesDB");
+    const QByteArray bytes = dbtest::BuildSyntheticDatabase(trackCount);
+    if (!database.open(QIODevice::WriteOnly) || database.write(bytes) != bytes.size())
+        return 1;
+    database.close();
+    if (qEnvironmentVariableIsSet("TRACKLARK_BENCH_BACKUP_EXISTS"))
+        QFile::copy(database.fileName(), database.fileName() + ".bak");
+
+    TForm1::Seams seams;
+    seams.volumes = std::make_unique<OneVolume>(root);
+    TForm1 window(std::move(seams));
+    window.Timer1->stop();  // the bench scans itself, once
+    window.show();
+
+    double treeGap = 0;
+    const double treeMs =
+        timeUntil(window, &TForm1::treeFillFinished, [&] { window.Timer1Timer(); }, treeGap);
+    const QString master = window.catalogue().PlaylistNames.value(0);
+    QTreeWidgetItem* node = nullptr;
+    for (int i = 0; i < window.rootNode()->childCount(); ++i) {
+        if (window.rootNode()->child(i)->text(0) == master)
+            node = window.rootNode()->child(i);
+    }
+    if (node == nullptr) {
+        std::fprintf(stderr, "the master playlist is not in the tree\n");
+        return 1;
+    }
+    double listGap = 0;
+    const double listMs = timeUntil(window, &TForm1::songListFillFinished,
+                                    [&] { window.TreeView1->setCurrentItem(node); }, listGap);
+
+    std::printf("database: %d tracks, %.1f MB\n", trackCount, bytes.size() / 1e6);
+    std::printf("detection to filled tree:   %7.1f ms, longest GUI gap %6.1f ms (%d groups)\n",
+                treeMs, treeGap, window.rootNode()->childCount());
+    std::printf("master playlist to list:    %7.1f ms, longest GUI gap %6.1f ms (%d rows)\n", listMs,
+                listGap, window.SongPlayList->model()->rowCount());
+    const bool ok = treeMs >= 0 && treeMs < 1000 && listMs >= 0 && listMs < 1000 && treeGap <= 50 &&
+                    listGap <= 50;
+    std::printf("%s\n", ok ? "within targets (1 s, 50 ms)" : "OUTSIDE the targets (1 s, 50 ms)");
+    platform::OverrideProgramFolder(QString());
+    return ok ? 0 : 1;
+}
