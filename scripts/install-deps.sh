@@ -5,13 +5,14 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libtag1-dev libmediainfo-dev libmpg123-dev libsndfile1-dev
+  lame sox
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     libgpod-dev libglib2.0-dev
-    lame sox ffmpeg id3v2
+    ffmpeg id3v2
   )
 fi
 missing=()
