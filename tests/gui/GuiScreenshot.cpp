@@ -37,7 +37,8 @@ int main(int argc, char* argv[])
         }
         QSignalSpy listed(&window, &TForm1::songListFillFinished);
         window.TreeView1->setCurrentItem(shown);
-        QTest::qWaitFor([&] { return listed.count() > 0; }, 10000);
+        if (!QTest::qWaitFor([&] { return listed.count() > 0; }, 10000))
+            std::fprintf(stderr, "the song list fill did not end\n");
     }
     QTest::qWait(200);
     return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
