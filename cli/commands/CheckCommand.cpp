@@ -10,6 +10,15 @@
 namespace tlcli {
 namespace {
 
+// Walk errors arrive as "damaged database at offset N (0x..): what"; the line
+// names the offset already, so only the "what" is kept.
+QString ProblemText(const tldb::DbProblem& problem) {
+  const QString prefix = QStringLiteral("damaged database at offset %1 (0x%2): ")
+                             .arg(problem.offset)
+                             .arg(problem.offset, 0, 16);
+  return problem.message.startsWith(prefix) ? problem.message.mid(prefix.size()) : problem.message;
+}
+
 int RunCheckCommand(const QStringList& arguments) {
   QCommandLineParser parser;
   if (auto usage = ParseCommandArguments(parser, QStringLiteral("check"), arguments, 1, 1)) {
@@ -28,7 +37,7 @@ int RunCheckCommand(const QStringList& arguments) {
     StdOut() << QStringLiteral("offset %1 (0x%2): %3\n")
                     .arg(problem.offset)
                     .arg(problem.offset, 0, 16)
-                    .arg(problem.message);
+                    .arg(ProblemText(problem));
   }
   if (problems.empty()) {
     StdOut() << "no problems found\n";
