@@ -46,7 +46,12 @@ struct AddEnvironment {
   FreeBytesProbe freeBytes = {};         // none: DriveFreeBytes
   TextLookup text = {};                  // none: the interface language
   const std::atomic<bool>* cancel = nullptr;  // set: stop before the next file
-  int filesPerCommit = 50;
+  // A slice is committed once it has been collecting for `commitInterval`
+  // (an interruption loses about that much copying) or holds
+  // `filesPerCommit` files. Each commit rewrites the whole database (tens of
+  // megabytes for a large library, with its index), so slices are measured
+  // in time rather than in a small number of files.
+  int filesPerCommit = 1000;
   std::chrono::milliseconds commitInterval{10000};
 };
 

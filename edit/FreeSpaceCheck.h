@@ -14,9 +14,11 @@ using FreeBytesProbe = std::function<qint64(const QString& folder)>;
 FreeBytesProbe DriveFreeBytesProbe();
 
 // What one new file adds to the database at most, beyond its texts: the
-// track chunk and its data chunk headers, an item in each receiving playlist
-// and a place in each index. Generous, so the estimate never falls short.
-constexpr qint64 kDatabaseGrowthPerFile = 64 * 1024;
+// 328-byte track header and its eight data chunk headers (648 bytes), a
+// 120-byte item in each receiving playlist (the master and the target in each
+// of two playlist sections: 480) and a 4-byte entry in each index (40).
+// Rounded up generously, so the estimate does not fall short.
+constexpr qint64 kDatabaseGrowthPerFile = 4096;
 
 // Room the next file needs: the file itself and a whole database file of the
 // size the commit will write.

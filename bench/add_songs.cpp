@@ -1,0 +1,210 @@
+// Adding 100 small MP3 files to a 40,000-track library: the whole batch
+// (music copying, tag reading, database load, edit, index rebuild and atomic
+// commit) against copying the same files with cp, and the database half on
+// its own. Run by hand on a Release build:
+//   add_songs [fileCount] [trackCount] [runs]
+#include "db/ChunkTree.h"
+#include "db/DbEditBuffer.h"
+#include "db/DbLayout.h"
+#include "edit/AddFilesToDevice.h"
+#include "edit/AddTracks.h"
+#include "edit/LibraryIndex.h"
+#include "edit/PlaylistSections.h"
+#include "edit/WritableDatabase.h"
+#include "media/MediaFacts.h"
+#include "tests/support/DbImageBuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// The five index pairs libgpod writes in each master playlist (filled by the
+// rebuild), so the batch pays for the library index as a real library does.
+QByteArray WithIndexChunks(const QByteArray& bytes) {
+  tldb::DbEditBuffer buffer(bytes, QStringLiteral("unused"));
+  const tledit::WriterSections sections = tledit::FindWriterSections(buffer.View());
+  for (auto section = sections.playlistSections.rbegin(); section != sections.playlistSections.rend(); ++section) {
+    const tldb::PlaylistRef master = tldb::ListPlaylists(buffer.View(), *section).front();
+    QByteArray pairs;
+    for (quint32 sortType : {3u, 5u, 4u, 7u, 18u}) {
+      pairs += dbtest::IndexChunk(sortType, {});
+      QByteArray table(40, '\0');
+      table.replace(0, 4, "mhod");
+      qToLittleEndian<quint32>(24, table.data() + 4);
+      qToLittleEndian<quint32>(40, table.data() + 8);
+      qToLittleEndian<quint32>(53, table.data() + 12);
+      qToLittleEndian<quint32>(sortType, table.data() + 24);
+      pairs += table;
+    }
+    const tldb::DataChunkRef title = tldb::ListDataChunks(buffer.View(), master).front();
+    buffer.InsertWithin(title.End(), pairs, {0, section->start, master.start});
+    buffer.AddToCount(master.start + tldb::layout::kPlaylistDataCount, 10);
+  }
+  tledit::RebuildLibraryIndexes(buffer);
+  return buffer.Bytes();
+}
+
+QByteArray ToneWav(quint32 rate, double seconds) {
+  QByteArray samples;
+  for (quint32 i = 0; i < quint32(rate * seconds); ++i) {
+    char sample[2];
+    qToLittleEndian(qint16(16000 * std::sin(2 * std::numbers::pi * 440 * i / rate)), sample);
+    samples.append(sample, 2);
+  }
+  auto le32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
+  auto le16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
+  return "RIFF" + le32(quint32(36 + samples.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) +
+         le32(rate * 2) + le16(2) + le16(16) + "data" + le32(quint32(samples.size())) + samples;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// `count` tagged MP3 files of a few seconds each (lame once, then copies with
+// their own titles in the ID3v1 tag).
+QStringList MakeMp3Files(const QString& folder, int count) {
+  const QString wav = folder + QStringLiteral("/tone.wav");
+  const QString mp3 = folder + QStringLiteral("/tone.mp3");
+  if (!WriteFile(wav, ToneWav(44100, 3.0)) ||
+      QProcess::execute(QStringLiteral("lame"), {"--quiet", "-b", "128", wav, mp3}) != 0) {
+    return {};
+  }
+  QFile source(mp3);
+  if (!source.open(QIODevice::ReadOnly)) return {};
+  const QByteArray audio = source.readAll();
+  QStringList files;
+  for (int i = 0; i < count; ++i) {
+    QByteArray tag = "TAG" + QByteArray("Song ").append(QByteArray::number(i)).leftJustified(30, '\0') +
+                     QByteArray("Bench Artist").leftJustified(30, '\0') + QByteArray("Bench Album").leftJustified(30, '\0') +
+                     "2024" + QByteArray(28, '\0') + '\0' + char(i % 100 + 1) + char(17);
+    const QString path = folder + QStringLiteral("/song%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+    if (!WriteFile(path, audio + tag)) return {};
+    files << path;
+  }
+  return files;
+}
+
+QString MakeDevice(const QString& root, const QByteArray& database) {
+  QDir().mkpath(root + QStringLiteral("/iPod_Control/iTunes"));
+  QDir().mkpath(root + QStringLiteral("/iPod_Control/Music/F07"));
+  const QString dbFile = root + QStringLiteral("/iPod_Control/iTunes/iTunesDB");
+  return WriteFile(dbFile, database) ? dbFile : QString();
+}
+
+// Notes when the last file was copied and read: the rest of the batch is
+// the commit of the database.
+struct CopyClock final : tledit::AddProgress {
+  explicit CopyClock(const QElapsedTimer& batchTimer) : timer(batchTimer) {}
+  void Complete(const QString&) override { lastCopyDoneMs = double(timer.nsecsElapsed()) / 1e6; }
+  const QElapsedTimer& timer;
+  double lastCopyDoneMs = 0;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Wall time of `cp FILES... folder`, milliseconds.
+double CopyWithCp(const QStringList& files, const QString& folder) {
+  QDir().mkpath(folder);
+  QElapsedTimer timer;
+  timer.start();
+  QProcess::execute(QStringLiteral("cp"), files + QStringList{folder});
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The database half alone: load, add the tracks (chunks, items, index), commit.
+double DatabaseHalf(const QString& dbFile, const QStringList& files) {
+  std::vector<tledit::NewTrackFacts> batch;
+  for (int i = 0; i < files.size(); ++i) {
+    const MediaFacts facts = ReadMediaFacts(files[i], MediaKind::Mp3);
+    tledit::NewTrackFacts track;
+    track.title = facts.title;
+    track.artist = facts.artist;
+    track.album = facts.album;
+    track.genre = facts.genre;
+    track.fileTypeText = facts.fileTypeText;
+    track.location = QStringLiteral(":iPod_Control:Music:F07:B%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+    track.durationMs = facts.durationMs;
+    track.bitRateKbps = facts.bitRateKbps;
+    track.sampleRate = facts.sampleRate;
+    batch.push_back(track);
+  }
+  QElapsedTimer timer;
+  timer.start();
+  tldb::DbEditBuffer buffer = tledit::OpenDatabaseForWriting(dbFile);
+  tledit::AddTracksIn(buffer, batch, QStringLiteral("Playlist 1"), [] { return 3000000000u; });
+  buffer.Commit();
+  return double(timer.nsecsElapsed()) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int fileCount = argc > 1 ? std::atoi(argv[1]) : 100;
+  const int trackCount = argc > 2 ? std::atoi(argv[2]) : 40000;
+  const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+
+  QTemporaryDir work;
+  QDir().mkpath(work.filePath(QStringLiteral("sources")));
+  const QStringList sources = MakeMp3Files(work.filePath(QStringLiteral("sources")), fileCount);
+  if (sources.isEmpty()) {
+    std::fprintf(stderr, "add_songs: lame is needed to make the MP3 files\n");
+    return 1;
+  }
+  const QByteArray database = WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
+  qint64 sourceBytes = 0;
+  for (const QString& file : sources) sourceBytes += QFileInfo(file).size();
+  std::printf("%d MP3 files (%.1f kB each), database of %d tracks (%.1f MB), %d runs, medians:\n", fileCount,
+              double(sourceBytes) / fileCount / 1e3, trackCount, double(database.size()) / 1e6, runs);
+
+  std::vector<double> cpMs, batchMs, copyingMs, databaseMs;
+  for (int run = 0; run < runs; ++run) {
+    const QString root = work.filePath(QStringLiteral("device%1").arg(run));
+    const QString dbFile = MakeDevice(root, database);
+    cpMs.push_back(CopyWithCp(sources, work.filePath(QStringLiteral("cp%1").arg(run))));
+
+    tledit::AddEnvironment environment;
+    environment.text = tledit::EnglishKeyLookup();
+    QElapsedTimer timer;
+    CopyClock clock(timer);
+    environment.progress = &clock;
+    timer.start();
+    const tledit::AddBatchResult result = tledit::AddFilesToDevice(
+        {root, dbFile, sources, QStringLiteral("F07"), QStringLiteral("Playlist 1")}, environment);
+    batchMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    copyingMs.push_back(clock.lastCopyDoneMs);
+    if (!result.status || result.AddedCount() != fileCount) {
+      std::fprintf(stderr, "add_songs: the batch failed: %s\n", qPrintable(result.status.message));
+      return 1;
+    }
+    databaseMs.push_back(DatabaseHalf(MakeDevice(root + QStringLiteral("-db"), database), sources));
+    QDir(root).removeRecursively();
+    QDir(root + QStringLiteral("-db")).removeRecursively();
+  }
+  const double cp = Median(cpMs), batch = Median(batchMs), copying = Median(copyingMs), db = Median(databaseMs);
+  std::printf("  cp of the files:                      %8.1f ms\n", cp);
+  std::printf("  whole batch (AddFilesToDevice):       %8.1f ms\n", batch);
+  std::printf("    load, copies and tags until the last file: %8.1f ms = %.2f x cp\n", copying, copying / cp);
+  std::printf("    after the last file (edit, index, commit): %8.1f ms\n", batch - copying);
+  std::printf("  database half alone (load, edit, index, commit): %8.1f ms\n", db);
+  std::printf("  budget 1.5 x cp + 1 s: %.1f ms -> %s\n", 1.5 * cp + 1000,
+              batch <= 1.5 * cp + 1000 && db < 1000 ? "met" : "NOT met");
+  return 0;
+}
