@@ -58,6 +58,9 @@ void TForm1::onDeviceFound(const QString& root, const QString& dbPath)
         dbPath_.clear();
         return;
     }
+    // A fill still running belongs to the time without a device (a mode
+    // picked meanwhile); the device's own fill replaces it.
+    cancelRunningFills();
     clearSongList();
     clearTreeChildren();
     // The playlist titles are read by the tree fill itself, first: a large

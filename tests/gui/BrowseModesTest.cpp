@@ -3,8 +3,11 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include "app/window/SongListModel.h"
+#include "tests/support/DbImageBuilder.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -142,6 +145,32 @@ private slots:
         window_->DbBusy = false;
         QVERIFY(SelectAndWait(*window_, "Library"));
         QCOMPARE(window_->SongPlayList->model()->rowCount(), 4);
+    }
+
+    // A large fill sends each whole percentage once, rising, ending at 100:
+    // at most 101 progress events, however many songs there are.
+    void progressIsSentOncePerPercentInOrder()
+    {
+        const QString root = env_->path("big");
+        MakeDevice(root, dbtest::BuildSyntheticDatabase(3000));
+        QVERIFY(BindAndWait(*window_, *env_->world, root));
+        QSignalSpy status(window_.get(), &TForm1::statusTextChanged);
+        QVERIFY(PickModeAndWait(*window_, 2));
+        QVERIFY(SelectAndWait(*window_, ChildTexts(*window_).value(0)));
+        for (const QString& prefix : {QString("E:Loading information, Please wait ..."),
+                                      QString("E:Loading songs information, Please wait ...")}) {
+            QList<int> percentages;
+            for (const QList<QVariant>& call : std::as_const(status)) {
+                const QString text = call.first().toString();
+                if (text.startsWith(prefix) && text.endsWith('%'))
+                    percentages.append(text.mid(prefix.size()).chopped(1).toInt());
+            }
+            QVERIFY2(!percentages.isEmpty() && percentages.size() <= 101, qPrintable(prefix));
+            QVERIFY(std::is_sorted(percentages.begin(), percentages.end()));
+            QVERIFY(std::adjacent_find(percentages.begin(), percentages.end()) == percentages.end());
+            QCOMPARE(percentages.last(), 100);
+        }
+        QVERIFY(window_->SongPlayList->model()->rowCount() > 0);
     }
 
     // Controls the fill disables come back at its end.
