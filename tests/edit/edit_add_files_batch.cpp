@@ -207,6 +207,12 @@ TEST_F(AddFilesBatch, AVanishedSourceIsReportedAndNotEntered) {
   ASSERT_TRUE(result.status);
   EXPECT_EQ(Outcomes(result), (std::vector<AddOutcome>{AddOutcome::Added, AddOutcome::NotCopied, AddOutcome::Added}));
   EXPECT_EQ(batch.progress.messages, QStringList{QStringLiteral("gone.wav file can not be copied!")});
+  // Status and completion texts: the translated parts joined to the name
+  // with nothing between them; the status is cleared at the end.
+  EXPECT_EQ(batch.progress.statuses, (QStringList{QStringLiteral("Addinga.wavfile to your iPod"),
+                                                  QStringLiteral("Addingc.wavfile to your iPod"), QString()}));
+  EXPECT_EQ(batch.progress.completions, (QStringList{QStringLiteral("   a.wavfile(s) add complete"),
+                                                     QStringLiteral("   c.wavfile(s) add complete")}));
   EXPECT_EQ(TrackCount(device.Database()), 2);
   EXPECT_EQ(device.FilesIn(QStringLiteral("F07")).size(), 2);  // hidden temporaries included
 }
