@@ -1,0 +1,193 @@
+// The single edits of records and playlists on a 40,000-track library, each
+// timed as the user pays for it: load, edit in memory, (index rebuild where
+// the edit needs one) and atomic commit. With libgpod present, the same edit
+// done by libgpod (parse + change + write) for comparison. Run by hand on a
+// Release build:
+//   edit_records [trackCount]
+#include "db/ChunkTree.h"
+#include "db/DbEditBuffer.h"
+#include "db/DbLayout.h"
+#include "edit/AddSongToPlaylist.h"
+#include "edit/AppendNewPlaylist.h"
+#include "edit/DeletePlaylist.h"
+#include "edit/LibraryIndex.h"
+#include "edit/PlaylistSections.h"
+#include "edit/RenamePlaylist.h"
+#include "edit/RewriteSongInfo.h"
+#include "edit/SetSongRating.h"
+#include "tests/support/DbImageBuilder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+#include <gpod/itdb.h>
+#endif
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The five index pairs libgpod writes into each master playlist, so that the
+// song information edit pays for the index rebuild as on a real library.
+QByteArray WithIndexChunks(const QByteArray& bytes) {
+  tldb::DbEditBuffer buffer(bytes, QStringLiteral("unused"));
+  const tledit::WriterSections sections = tledit::FindWriterSections(buffer.View());
+  for (auto section = sections.playlistSections.rbegin(); section != sections.playlistSections.rend(); ++section) {
+    const tldb::PlaylistRef master = tldb::ListPlaylists(buffer.View(), *section).front();
+    QByteArray pairs;
+    for (quint32 sortType : {3u, 5u, 4u, 7u, 18u}) {
+      pairs += dbtest::IndexChunk(sortType, {});
+      QByteArray table(40, '\0');
+      table.replace(0, 4, "mhod");
+      qToLittleEndian<quint32>(24, table.data() + 4);
+      qToLittleEndian<quint32>(40, table.data() + 8);
+      qToLittleEndian<quint32>(53, table.data() + 12);
+      qToLittleEndian<quint32>(sortType, table.data() + 24);
+      pairs += table;
+    }
+    const tldb::DataChunkRef title = tldb::ListDataChunks(buffer.View(), master).front();
+    buffer.InsertWithin(title.End(), pairs, {0, section->start, master.start});
+    buffer.AddToCount(master.start + tldb::layout::kPlaylistDataCount, 10);
+  }
+  tledit::RebuildLibraryIndexes(buffer);
+  return buffer.Bytes();
+}
+
+double MedianMs(int runs, const std::function<void()>& setUp, const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    if (setUp) setUp();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    times.push_back(double(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void Require(const tldb::DbStatus& status) {
+  if (!status) {
+    std::fprintf(stderr, "edit failed: %s\n", qPrintable(status.message));
+    std::abort();
+  }
+}
+
+struct Edit {
+  const char* name;
+  std::function<void(const QString&)> ours;
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+  std::function<void(Itdb_iTunesDB*)> gpod;  // the same change on libgpod's parse
+#endif
+};
+
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+Itdb_Track* GpodTrack(Itdb_iTunesDB* db, quint32 id) { return itdb_track_by_id(db, id); }
+Itdb_Playlist* GpodPlaylist(Itdb_iTunesDB* db, const char* title) { return itdb_playlist_by_name(db, const_cast<gchar*>(title)); }
+
+void GpodEdit(const QString& file, const std::function<void(Itdb_iTunesDB*)>& change) {
+  GError* error = nullptr;
+  Itdb_iTunesDB* db = itdb_parse_file(file.toUtf8().constData(), &error);
+  if (!db) std::abort();
+  change(db);
+  if (!itdb_write_file(db, file.toUtf8().constData(), &error)) std::abort();
+  itdb_free(db);
+}
+#endif
+
+std::vector<Edit> Edits(int trackCount) {
+  const QString middle = QString::number(100 + trackCount / 2);
+  tledit::TSongInfoType info;
+  info.Title = QStringLiteral("A new title");
+  info.Artist = QStringLiteral("Another Artist");
+  info.Album = QStringLiteral("Another Album");
+  info.Genre = QStringLiteral("Jazz");
+  info.FileType = QStringLiteral("MPEG audio file");
+  info.Location = QStringLiteral(":iPod_Control:Music:F01:ABCD.mp3");
+  info.FileSize = 4'000'000;
+  return {
+      {"rename playlist", [](const QString& f) { Require(tledit::RenamePlaylist(f, "Favourites", "Summer Favourites")); }
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+       , [](Itdb_iTunesDB* db) {
+         Itdb_Playlist* playlist = GpodPlaylist(db, "Favourites");
+         g_free(playlist->name);
+         playlist->name = g_strdup("Summer Favourites");
+       }
+#endif
+      },
+      {"rating", [middle](const QString& f) { Require(tledit::SetSongRating(f, middle, 80)); }
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+       , [middle](Itdb_iTunesDB* db) { GpodTrack(db, middle.toUInt())->rating = 80; }
+#endif
+      },
+      {"song information (+ index)", [middle, info](const QString& f) { Require(tledit::RewriteSongInfo(f, middle, info, 60)); }
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+       , [middle](Itdb_iTunesDB* db) {
+           Itdb_Track* track = GpodTrack(db, middle.toUInt());
+           g_free(track->title);
+           track->title = g_strdup("A new title");
+           g_free(track->artist);
+           track->artist = g_strdup("Another Artist");
+         }
+#endif
+      },
+      {"new playlist", [](const QString& f) {
+         tledit::NewPlaylistResult result;
+         Require(tledit::AppendNewPlaylist(f, result));
+       }
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+       , [](Itdb_iTunesDB* db) { itdb_playlist_add(db, itdb_playlist_new("NewiPod0", FALSE), -1); }
+#endif
+      },
+      {"add to playlist", [middle](const QString& f) { Require(tledit::AddSongToPlaylist(f, "Favourites", middle)); }
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+       , [middle](Itdb_iTunesDB* db) {
+           itdb_playlist_add_track(GpodPlaylist(db, "Favourites"), GpodTrack(db, middle.toUInt()), -1);
+         }
+#endif
+      },
+      {"delete playlist", [](const QString& f) { Require(tledit::DeletePlaylist(f, "Favourites")); }
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+       , [](Itdb_iTunesDB* db) { itdb_playlist_remove(GpodPlaylist(db, "Favourites")); }
+#endif
+      },
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int trackCount = argc > 1 ? std::max(2, atoi(argv[1])) : 40'000;
+  const QByteArray library = WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
+  std::printf("library: %d tracks, %.1f MB, five index pairs in each master playlist\n", trackCount,
+              double(library.size()) / 1e6);
+  QTemporaryDir dir;
+  const QString dbFile = dir.filePath(QStringLiteral("iTunesDB"));
+  const auto writeLibrary = [&] {
+    QFile file(dbFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(library) != library.size()) std::abort();
+  };
+  std::printf("%-28s %12s", "edit (load+edit+commit)", "ours ms");
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+  std::printf(" %12s %8s", "libgpod ms", "ratio");
+#endif
+  std::printf("\n");
+  for (const Edit& edit : Edits(trackCount)) {
+    const double ours = MedianMs(5, writeLibrary, [&] { edit.ours(dbFile); });
+    std::printf("%-28s %12.1f", edit.name, ours);
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+    const double gpod = MedianMs(3, writeLibrary, [&] { GpodEdit(dbFile, edit.gpod); });
+    std::printf(" %12.1f %7.1fx", gpod, gpod / ours);
+#endif
+    std::printf("   %s\n", ours < 300 ? "under 300 ms" : "OVER 300 ms");
+  }
+  return 0;
+}
