@@ -105,12 +105,17 @@ QString MakeDevice(const QString& root, const QByteArray& database) {
   return WriteFile(dbFile, database) ? dbFile : QString();
 }
 
-// Notes when the last file was copied and read: the rest of the batch is
-// the commit of the database.
+// Notes when the first file starts (the database is loaded by then) and when
+// the last file was copied and read (the rest of the batch is the edit and
+// the commit of the database).
 struct CopyClock final : tledit::AddProgress {
   explicit CopyClock(const QElapsedTimer& batchTimer) : timer(batchTimer) {}
+  void Status(const QString&) override {
+    if (firstStatusMs < 0) firstStatusMs = double(timer.nsecsElapsed()) / 1e6;
+  }
   void Complete(const QString&) override { lastCopyDoneMs = double(timer.nsecsElapsed()) / 1e6; }
   const QElapsedTimer& timer;
+  double firstStatusMs = -1;  // the database is loaded, the first file starts
   double lastCopyDoneMs = 0;
 };
 
@@ -174,7 +179,7 @@ int main(int argc, char** argv) {
   std::printf("%d MP3 files (%.1f kB each), database of %d tracks (%.1f MB), %d runs, medians:\n", fileCount,
               double(sourceBytes) / fileCount / 1e3, trackCount, double(database.size()) / 1e6, runs);
 
-  std::vector<double> cpMs, batchMs, copyingMs, databaseMs;
+  std::vector<double> cpMs, batchMs, loadMs, copyingMs, databaseMs;
   for (int run = 0; run < runs; ++run) {
     const QString root = work.filePath(QStringLiteral("device%1").arg(run));
     const QString dbFile = MakeDevice(root, database);
@@ -189,7 +194,8 @@ int main(int argc, char** argv) {
     const tledit::AddBatchResult result = tledit::AddFilesToDevice(
         {root, dbFile, sources, QStringLiteral("F07"), QStringLiteral("Playlist 1")}, environment);
     batchMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-    copyingMs.push_back(clock.lastCopyDoneMs);
+    loadMs.push_back(clock.firstStatusMs);
+    copyingMs.push_back(clock.lastCopyDoneMs - clock.firstStatusMs);
     if (!result.status || result.AddedCount() != fileCount) {
       std::fprintf(stderr, "add_songs: the batch failed: %s\n", qPrintable(result.status.message));
       return 1;
@@ -198,11 +204,13 @@ int main(int argc, char** argv) {
     QDir(root).removeRecursively();
     QDir(root + QStringLiteral("-db")).removeRecursively();
   }
-  const double cp = Median(cpMs), batch = Median(batchMs), copying = Median(copyingMs), db = Median(databaseMs);
+  const double cp = Median(cpMs), batch = Median(batchMs), load = Median(loadMs), copying = Median(copyingMs),
+               db = Median(databaseMs);
   std::printf("  cp of the files:                      %8.1f ms\n", cp);
   std::printf("  whole batch (AddFilesToDevice):       %8.1f ms\n", batch);
-  std::printf("    load, copies and tags until the last file: %8.1f ms = %.2f x cp\n", copying, copying / cp);
-  std::printf("    after the last file (edit, index, commit): %8.1f ms\n", batch - copying);
+  std::printf("    database load:                           %8.1f ms\n", load);
+  std::printf("    copies and tags of the files:            %8.1f ms = %.2f x cp\n", copying, copying / cp);
+  std::printf("    after the last file (edit, index, commit): %8.1f ms\n", batch - load - copying);
   std::printf("  database half alone (load, edit, index, commit): %8.1f ms\n", db);
   std::printf("  budget 1.5 x cp + 1 s: %.1f ms -> %s\n", 1.5 * cp + 1000,
               batch <= 1.5 * cp + 1000 && db < 1000 ? "met" : "NOT met");
