@@ -45,7 +45,11 @@ struct AddEnvironment {
   RandomSource* random = nullptr;        // none: SystemRandomSource()
   FreeBytesProbe freeBytes = {};         // none: DriveFreeBytes
   TextLookup text = {};                  // none: the interface language
-  const std::atomic<bool>* cancel = nullptr;  // set: stop before the next file
+  // Set (from any thread): the batch stops before its next file. The slices
+  // committed so far stay; the files of the slice not committed yet are
+  // removed from the device again (the cancel may come because the device is
+  // going away, when a commit would be unsafe).
+  const std::atomic<bool>* cancel = nullptr;
   // A slice is committed once it has been collecting for `commitInterval`
   // (an interruption loses about that much copying) or holds
   // `filesPerCommit` files. Each commit rewrites the whole database (tens of
