@@ -1,6 +1,7 @@
 // Adding songs: the music folder, device file names, the files a batch keeps
 // and the target playlist rules.
 #include "edit/AddTargetPlaylist.h"
+#include "edit/CopyToDevice.h"
 #include "edit/DeviceFileName.h"
 #include "edit/MusicFolder.h"
 #include "edit/SupportedMusicFiles.h"
@@ -90,6 +91,45 @@ TEST(AddFilesNames, TargetPlaylistRules) {
     EXPECT_EQ(tledit::TargetPlaylistFor(given, ordinary), QString::fromUtf8(c.selectedRule)) << c.given;
     EXPECT_EQ(tledit::StoredOrdinaryPlaylistTitle(given, ordinary), QString::fromUtf8(c.typedRule)) << c.given;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A copy counts only when the whole file arrived; otherwise nothing of it is
+// left on the device, and a file already there is never replaced.
+TEST(AddFilesCopy, OnlyWholeCopiesStayOnTheDevice) {
+  QTemporaryDir sources, device;
+  const QString source = sources.filePath(QStringLiteral("song.mp3"));
+  ASSERT_TRUE(addtest::WriteFile(source, QByteArray(5000, 's')));
+  const QString existing = device.filePath(QStringLiteral("TAKN.mp3"));
+  ASSERT_TRUE(addtest::WriteFile(existing, "keep me"));
+  const struct {
+    const char* what;
+    QString source;
+    QString target;
+    qint64 expectedSize;
+    bool copied;
+  } cases[] = {
+      {"whole copy", source, device.filePath(QStringLiteral("GOOD.mp3")), 5000, true},
+      {"source gone", sources.filePath(QStringLiteral("gone.mp3")), device.filePath(QStringLiteral("GONE.mp3")), 5000,
+       false},
+      {"source changed since it was measured", source, device.filePath(QStringLiteral("SHRT.mp3")), 6000, false},
+      {"name taken meanwhile", source, existing, 5000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tledit::CopyMusicFileToDevice(c.source, c.target, c.expectedSize), c.copied);
+  }
+  QFile kept(existing);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("keep me"));
+  EXPECT_EQ(QDir(device.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"GOOD.mp3", "TAKN.mp3"}));
+  QFile good(device.filePath(QStringLiteral("GOOD.mp3")));
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  EXPECT_EQ(good.readAll(), QByteArray(5000, 's'));
 }
 
 }  // namespace
