@@ -62,19 +62,22 @@ quint32 PlanPlaylist(tldb::DbEditBuffer& buffer, const WriterPlaylist& target, c
   return removed;
 }
 
-quint32 PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& trackSection, const IdSet& deleted,
-                   SpliceEdits& edits) {
-  quint32 removed = 0;
-  for (const tldb::TrackRef& track : tldb::ListTracks(buffer.View(), trackSection)) {
-    if (deleted.count(track.trackId) == 0) continue;
-    edits.Remove(track.start, track.totalSize, {0, trackSection.start});
-    ++removed;
+// The positions (0-based, in the track list as loaded) of the tracks planned for removal.
+std::vector<quint32> PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& trackSection,
+                                const IdSet& deleted, quint32& trackCount, SpliceEdits& edits) {
+  std::vector<quint32> positions;
+  const std::vector<tldb::TrackRef> tracks = tldb::ListTracks(buffer.View(), trackSection);
+  trackCount = quint32(tracks.size());
+  for (quint32 i = 0; i < tracks.size(); ++i) {
+    if (deleted.count(tracks[i].trackId) == 0) continue;
+    edits.Remove(tracks[i].start, tracks[i].totalSize, {0, trackSection.start});
+    positions.push_back(i);
   }
-  if (removed > 0) {
+  if (!positions.empty()) {
     const tldb::ListRef list = tldb::ReadSectionList(buffer.View(), trackSection);
-    buffer.AddToCount(list.start + layout::kListCount, -qint64(removed));
+    buffer.AddToCount(list.start + layout::kListCount, -qint64(positions.size()));
   }
-  return removed;
+  return positions;
 }
 
 }  // namespace
@@ -98,9 +101,14 @@ SongDeletionSummary DeleteSongsIn(tldb::DbEditBuffer& buffer, const std::vector<
       if (removed > 0) ++summary.playlistsChanged;
     }
   }
-  if (!view.ordinaryPlaylistShown) summary.tracksRemoved = PlanTracks(buffer, *sections.trackSection, deleted, edits);
+  std::vector<quint32> removedPositions;
+  quint32 trackCount = 0;
+  if (!view.ordinaryPlaylistShown) {
+    removedPositions = PlanTracks(buffer, *sections.trackSection, deleted, trackCount, edits);
+  }
+  summary.tracksRemoved = quint32(removedPositions.size());
   edits.ApplyTo(buffer);
-  if (summary.tracksRemoved > 0) RebuildLibraryIndexes(buffer, collationLocale);
+  if (!removedPositions.empty()) RemoveFromLibraryIndexes(buffer, removedPositions, trackCount, collationLocale);
   return summary;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+#include <vector>
+
 // The library index of the master playlist: index chunks (data type 52), each
 // listing every track of the track list in one sort order, and the letter
 // table (type 53) that follows each of them and tells where each first letter
@@ -36,5 +38,15 @@ bool IsReproducibleSortType(quint32 sortType);
 // their last step before DbEditBuffer::Commit. Throws tldb::DbError.
 void RebuildLibraryIndexes(tldb::DbEditBuffer& buffer);
 void RebuildLibraryIndexes(tldb::DbEditBuffer& buffer, const QLocale& collationLocale);
+
+// The same, after the tracks at `removedPositions` (0-based positions in the
+// track list of `oldTrackCount` tracks, before the removal) left the track
+// list: each index keeps its order without the removed tracks, renumbered,
+// and its letter table is recounted from the letters it had, so no text is
+// read or collated. An index that does not list the old track list exactly
+// once, a letter table that does not cover its index, or an empty track list
+// falls back to the full rebuild.
+void RemoveFromLibraryIndexes(tldb::DbEditBuffer& buffer, const std::vector<quint32>& removedPositions,
+                              quint32 oldTrackCount, const QLocale& collationLocale = QLocale());
 
 }  // namespace tledit

@@ -100,6 +100,7 @@ FieldRanks RankField(const std::vector<TrackSortFacts>& tracks, IndexKeyField fi
   ranks.textOf.reserve(tracks.size());
   // Albums, artists and genres repeat a lot: collate each distinct text once.
   QHash<QString, quint32> indexOfText;
+  indexOfText.reserve(qsizetype(tracks.size()));
   for (const TrackSortFacts& track : tracks) {
     const QString& text = track.Text(field);
     auto found = indexOfText.constFind(text);

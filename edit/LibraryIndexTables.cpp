@@ -7,7 +7,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <future>
 #include <numeric>
+#include <set>
 
 namespace tledit {
 
@@ -79,12 +81,31 @@ char16_t IndexLetter(const QString& key) {
   return u'0';
 }
 
-LibraryIndexSorter::LibraryIndexSorter(std::vector<TrackSortFacts> tracks, const QCollator& collator)
-    : tracks_(std::move(tracks)), collator_(collator) {}
+LibraryIndexSorter::LibraryIndexSorter(std::vector<TrackSortFacts> tracks, const QLocale& collationLocale)
+    : tracks_(std::move(tracks)), locale_(collationLocale) {}
+
+void LibraryIndexSorter::Prepare(const std::vector<quint32>& sortTypes) {
+  std::set<IndexKeyField> fields;
+  for (quint32 sortType : sortTypes) {
+    for (SortKey key : ChainOf(sortType)) {
+      if (key != SortKey::Disc && key != SortKey::Track && !ranks_[static_cast<int>(FieldOf(key))]) {
+        fields.insert(FieldOf(key));
+      }
+    }
+  }
+  // A collator is not to be shared between threads: each makes its own.
+  std::vector<std::pair<IndexKeyField, std::future<FieldRanks>>> work;
+  for (IndexKeyField field : fields) {
+    work.emplace_back(field, std::async(std::launch::async, [this, field] {
+                        return RankField(tracks_, field, MakeIndexCollator(locale_));
+                      }));
+  }
+  for (auto& [field, ranks] : work) ranks_[static_cast<int>(field)] = ranks.get();
+}
 
 const FieldRanks& LibraryIndexSorter::Ranks(IndexKeyField field) {
   std::optional<FieldRanks>& slot = ranks_[static_cast<int>(field)];
-  if (!slot) slot = RankField(tracks_, field, collator_);
+  if (!slot) slot = RankField(tracks_, field, MakeIndexCollator(locale_));
   return *slot;
 }
 

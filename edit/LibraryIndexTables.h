@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QCollator>
+#include <QLocale>
 
 #include <array>
 #include <optional>
@@ -35,11 +35,14 @@ struct IndexTable {
 char16_t IndexLetter(const QString& key);
 
 // Sorts the track list by any reproducible sort type. The ranks of each text
-// field are computed on first use and shared by the sort types.
+// field are computed once and shared by the sort types.
 class LibraryIndexSorter {
  public:
-  LibraryIndexSorter(std::vector<TrackSortFacts> tracks, const QCollator& collator);
+  LibraryIndexSorter(std::vector<TrackSortFacts> tracks, const QLocale& collationLocale);
   std::size_t TrackCount() const { return tracks_.size(); }
+  // Ranks the fields these sort types compare, one thread per field (the
+  // collation of tens of thousands of texts is the bulk of the work).
+  void Prepare(const std::vector<quint32>& sortTypes);
   // `sortType` must be reproducible (IsReproducibleSortType).
   IndexTable Build(quint32 sortType);
 
@@ -47,7 +50,7 @@ class LibraryIndexSorter {
   const FieldRanks& Ranks(IndexKeyField field);
 
   std::vector<TrackSortFacts> tracks_;
-  QCollator collator_;
+  QLocale locale_;
   std::array<std::optional<FieldRanks>, kIndexKeyFieldCount> ranks_;
 };
 
