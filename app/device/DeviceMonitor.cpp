@@ -1,8 +1,9 @@
 #include "app/device/DeviceMonitor.h"
 
 #include "app/device/DeviceRemoval.h"
-#include "app/device/DeviceScan.h"
 #include "platform/volumes/MountedVolumeSource.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace device {
 
@@ -26,17 +27,43 @@ DeviceMonitor::DeviceMonitor(std::unique_ptr<platform::VolumeSource> volumes, QO
     connect(&removalPoll_, &QTimer::timeout, this, &DeviceMonitor::CheckRemoval);
     connect(&mountWatcher_, &platform::MountTableWatcher::mountsChanged, this,
             &DeviceMonitor::CheckRemoval);
+    connect(&binding_, &QFutureWatcher<BindingResult>::finished, this,
+            &DeviceMonitor::onBindingFinished);
+}
+
+DeviceMonitor::~DeviceMonitor()
+{
+    // At shutdown only; the copy is atomic, but a process that exits in the
+    // middle would leave its temporary file on the device.
+    binding_.waitForFinished();
+}
+
+void DeviceMonitor::SetScanDrivenExternally(bool external)
+{
+    scanDrivenExternally_ = external;
+    if (external)
+        scanTimer_.stop();
+}
+
+void DeviceMonitor::SetBinder(Binder binder)
+{
+    binder_ = std::move(binder);
 }
 
 void DeviceMonitor::Start()
 {
     if (boundRoot_.isEmpty())
-        scanTimer_.start();
+        resumeScan();
 }
 
 bool DeviceMonitor::IsScanning() const
 {
-    return scanTimer_.isActive();
+    return scanDrivenExternally_ ? boundRoot_.isEmpty() : scanTimer_.isActive();
+}
+
+bool DeviceMonitor::IsBinding() const
+{
+    return bindingInFlight_;
 }
 
 QString DeviceMonitor::BoundRoot() const
@@ -46,7 +73,9 @@ QString DeviceMonitor::BoundRoot() const
 
 void DeviceMonitor::ScanNow()
 {
-    if (!boundRoot_.isEmpty())
+    // A dropped binding may still be writing its backup; the next one waits
+    // for it rather than copy to the same file at the same time.
+    if (!boundRoot_.isEmpty() || bindingRunning_)
         return;
     const std::optional<QString> root = FindDeviceRoot(volumes_->Volumes());
     if (!root)
@@ -56,8 +85,29 @@ void DeviceMonitor::ScanNow()
     removalPoll_.start();
     // A named folder removed before now ended its watch; watch the current ones.
     mountWatcher_.RewatchNamedFolders();
-    const DeviceBinding binding = BindDevice(*root);
-    emit deviceFound(binding.root, binding.dbPath);
+    startBinding(*root);
+}
+
+void DeviceMonitor::startBinding(const QString& root)
+{
+    bindingInFlight_ = true;
+    bindingRunning_ = true;
+    const std::uint64_t generation = ++generation_;
+    emit deviceFindStarted();
+    // Values only: the monitor may be gone by the time the task runs on.
+    binding_.setFuture(QtConcurrent::run([binder = binder_, root, generation] {
+        return BindingResult{generation, binder(root)};
+    }));
+}
+
+void DeviceMonitor::onBindingFinished()
+{
+    bindingRunning_ = false;
+    const BindingResult result = binding_.result();
+    if (!bindingInFlight_ || result.generation != generation_)
+        return;  // the device went meanwhile; deviceFindDropped told so
+    bindingInFlight_ = false;
+    emit deviceFound(result.binding.root, result.binding.dbPath);
 }
 
 void DeviceMonitor::CheckRemoval()
@@ -66,8 +116,20 @@ void DeviceMonitor::CheckRemoval()
         return;
     boundRoot_.clear();
     removalPoll_.stop();
-    scanTimer_.start();
+    ++generation_;
+    resumeScan();
+    if (bindingInFlight_) {
+        bindingInFlight_ = false;
+        emit deviceFindDropped();
+        return;
+    }
     emit deviceRemoved();
+}
+
+void DeviceMonitor::resumeScan()
+{
+    if (!scanDrivenExternally_)
+        scanTimer_.start();
 }
 
 }  // namespace device

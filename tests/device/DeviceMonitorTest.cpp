@@ -4,10 +4,14 @@
 #include "DeviceTestFiles.h"
 
 #include <QDir>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using device::DeviceMonitor;
 using platform::Volume;
@@ -63,6 +67,8 @@ TEST_F(DeviceMonitorTest, BindsOnceAndReportsOnlyTheBoundVolumesRemoval)
 
     source_.volumes = {fixed, ipod, stick};
     monitor.ScanNow();
+    EXPECT_FALSE(monitor.IsScanning());  // from the find, not the binding's report
+    ASSERT_TRUE(found.wait(10000));
     ASSERT_EQ(found.count(), 1);
     EXPECT_EQ(found.at(0), (QVariantList{volume("ipod"), volume("ipod") + "/iPod_Control/iTunes/iTunesDB"}));
     EXPECT_FALSE(monitor.IsScanning());
@@ -87,6 +93,7 @@ TEST_F(DeviceMonitorTest, BindsOnceAndReportsOnlyTheBoundVolumesRemoval)
 
     source_.volumes = {fixed, ipod};  // plugged in again
     monitor.ScanNow();
+    ASSERT_TRUE(found.wait(10000));
     EXPECT_EQ(found.count(), 2);
     EXPECT_FALSE(monitor.IsScanning());
 }
@@ -98,9 +105,90 @@ TEST_F(DeviceMonitorTest, DeviceWithoutDatabaseIsBoundWithEmptyDbPath)
     DeviceMonitor monitor(fakeSource());
     QSignalSpy found(&monitor, &DeviceMonitor::deviceFound);
     monitor.ScanNow();
+    ASSERT_TRUE(found.wait(10000));
     ASSERT_EQ(found.count(), 1);
     EXPECT_EQ(found.at(0), (QVariantList{volume("ipod"), QString()}));
     EXPECT_FALSE(monitor.IsScanning());
+}
+
+// A binder that waits at `gate` and names its database after its call
+// number, so a test sees which binding was reported.
+DeviceMonitor::Binder HeldBinder(std::shared_ptr<QSemaphore> gate,
+                                 std::shared_ptr<std::atomic<int>> finishedCalls)
+{
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    return [gate, finishedCalls, calls](const QString& root) {
+        const int call = ++*calls;
+        gate->acquire();
+        ++*finishedCalls;
+        return device::DeviceBinding{root, QString("binding %1").arg(call)};
+    };
+}
+
+// The device goes while its binding runs: that binding is never reported,
+// and the next find waits for it before binding again.
+TEST_F(DeviceMonitorTest, RemovalWhileBindingDropsTheBindingsResult)
+{
+    devicetest::MakeDevice(volume("ipod"));
+    const Volume ipod{volume("ipod"), true};
+    auto gate = std::make_shared<QSemaphore>();
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    DeviceMonitor monitor(fakeSource());
+    monitor.SetScanDrivenExternally(true);
+    monitor.SetBinder(HeldBinder(gate, finished));
+    QSignalSpy started(&monitor, &DeviceMonitor::deviceFindStarted);
+    QSignalSpy found(&monitor, &DeviceMonitor::deviceFound);
+    QSignalSpy dropped(&monitor, &DeviceMonitor::deviceFindDropped);
+    QSignalSpy removed(&monitor, &DeviceMonitor::deviceRemoved);
+    monitor.Start();
+    EXPECT_TRUE(monitor.IsScanning());
+
+    source_.volumes = {ipod};
+    monitor.ScanNow();
+    monitor.ScanNow();  // no second find while the first is being bound
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_TRUE(monitor.IsBinding());
+    EXPECT_FALSE(monitor.IsScanning());
+
+    source_.volumes = {};
+    monitor.CheckRemoval();
+    EXPECT_EQ(dropped.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_FALSE(monitor.IsBinding());
+    EXPECT_TRUE(monitor.IsScanning());
+
+    source_.volumes = {ipod};
+    monitor.ScanNow();  // the dropped binding still runs
+    EXPECT_EQ(started.count(), 1);
+    gate->release(2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            monitor.ScanNow();
+            return started.count() == 2;
+        },
+        10000));
+    ASSERT_TRUE(found.wait(10000));
+    ASSERT_EQ(found.count(), 1);
+    EXPECT_EQ(found.at(0), (QVariantList{volume("ipod"), QString("binding 2")}));
+    EXPECT_EQ(dropped.count(), 1);
+    EXPECT_FALSE(monitor.IsBinding());
+}
+
+// The binding writes to the device; the monitor outlives none of it.
+TEST_F(DeviceMonitorTest, DestructorWaitsForARunningBinding)
+{
+    devicetest::MakeDevice(volume("ipod"));
+    source_.volumes = {{volume("ipod"), true}};
+    auto gate = std::make_shared<QSemaphore>();
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    {
+        DeviceMonitor monitor(fakeSource());
+        monitor.SetBinder(HeldBinder(gate, finished));
+        monitor.ScanNow();
+        ASSERT_TRUE(monitor.IsBinding());
+        gate->release();
+    }
+    EXPECT_EQ(finished->load(), 1);
 }
 
 // A folder named in TRACKLARK_VOLUMES appears in no mount table; its removal
