@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -124,13 +126,28 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Wall time of `cp FILES... folder`, milliseconds.
-double CopyWithCp(const QStringList& files, const QString& folder) {
+// Processor time (user + system) of this process or of its finished children,
+// milliseconds: on a shared machine it varies less than the wall time.
+double CpuMs(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Timing {
+  double wallMs = 0;
+  double cpuMs = 0;
+};
+
+// `cp FILES... folder`.
+Timing CopyWithCp(const QStringList& files, const QString& folder) {
   QDir().mkpath(folder);
+  const double cpuBefore = CpuMs(RUSAGE_CHILDREN);
   QElapsedTimer timer;
   timer.start();
   QProcess::execute(QStringLiteral("cp"), files + QStringList{folder});
-  return double(timer.nsecsElapsed()) / 1e6;
+  return {double(timer.nsecsElapsed()) / 1e6, CpuMs(RUSAGE_CHILDREN) - cpuBefore};
 }
 
 // The database half alone: load, add the tracks (chunks, items, index), commit.
@@ -179,21 +196,25 @@ int main(int argc, char** argv) {
   std::printf("%d MP3 files (%.1f kB each), database of %d tracks (%.1f MB), %d runs, medians:\n", fileCount,
               double(sourceBytes) / fileCount / 1e3, trackCount, double(database.size()) / 1e6, runs);
 
-  std::vector<double> cpMs, batchMs, loadMs, copyingMs, databaseMs;
+  std::vector<double> cpMs, cpCpuMs, batchMs, batchCpuMs, loadMs, copyingMs, databaseMs;
   for (int run = 0; run < runs; ++run) {
     const QString root = work.filePath(QStringLiteral("device%1").arg(run));
     const QString dbFile = MakeDevice(root, database);
-    cpMs.push_back(CopyWithCp(sources, work.filePath(QStringLiteral("cp%1").arg(run))));
+    const Timing cp = CopyWithCp(sources, work.filePath(QStringLiteral("cp%1").arg(run)));
+    cpMs.push_back(cp.wallMs);
+    cpCpuMs.push_back(cp.cpuMs);
 
     tledit::AddEnvironment environment;
     environment.text = tledit::EnglishKeyLookup();
     QElapsedTimer timer;
     CopyClock clock(timer);
     environment.progress = &clock;
+    const double cpuBefore = CpuMs(RUSAGE_SELF);
     timer.start();
     const tledit::AddBatchResult result = tledit::AddFilesToDevice(
         {root, dbFile, sources, QStringLiteral("F07"), QStringLiteral("Playlist 1")}, environment);
     batchMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    batchCpuMs.push_back(CpuMs(RUSAGE_SELF) - cpuBefore);
     loadMs.push_back(clock.firstStatusMs);
     copyingMs.push_back(clock.lastCopyDoneMs - clock.firstStatusMs);
     if (!result.status || result.AddedCount() != fileCount) {
@@ -206,8 +227,8 @@ int main(int argc, char** argv) {
   }
   const double cp = Median(cpMs), batch = Median(batchMs), load = Median(loadMs), copying = Median(copyingMs),
                db = Median(databaseMs);
-  std::printf("  cp of the files:                      %8.1f ms\n", cp);
-  std::printf("  whole batch (AddFilesToDevice):       %8.1f ms\n", batch);
+  std::printf("  cp of the files:                      %8.1f ms (processor %.1f ms)\n", cp, Median(cpCpuMs));
+  std::printf("  whole batch (AddFilesToDevice):       %8.1f ms (processor %.1f ms)\n", batch, Median(batchCpuMs));
   std::printf("    database load:                           %8.1f ms\n", load);
   std::printf("    copies and tags of the files:            %8.1f ms = %.2f x cp\n", copying, copying / cp);
   std::printf("    after the last file (edit, index, commit): %8.1f ms\n", batch - load - copying);
