@@ -30,6 +30,11 @@ class FileTypeCollector {
  public:
   explicit FileTypeCollector(QStringList& names) : names_(names) {}
   void Add(const QString& name) {
+    // Most tracks repeat the type of the track before: folding it again
+    // cost a tenth of a large catalogue's read.
+    if (hasLast_ && name == last_) return;
+    hasLast_ = true;
+    last_ = name;
     const QString key = name.toCaseFolded();
     if (seen_.contains(key)) return;
     seen_.insert(key);
@@ -40,6 +45,8 @@ class FileTypeCollector {
  private:
   QStringList& names_;
   QSet<QString> seen_;
+  QString last_;
+  bool hasLast_ = false;  // an empty type text still counts once
 };
 
 TSongInfo ReadSong(ByteView bytes, const TrackRef& track, const QString& idText, FileTypeCollector& fileTypes) {
