@@ -103,7 +103,8 @@ public:
     const QString& IpodDrive() const { return ipodDrive_; }
     // The bound database file; empty when none is bound.
     const QString& DbPath() const { return dbPath_; }
-    // The device timer runs exactly while no device is bound.
+    // The device timer runs exactly while no device is found; a found one is
+    // bound once its binding (off the GUI thread) has been reported.
     bool isDeviceBound() const;
     const QString& TempDir() const { return tempDir_; }
     // Language files of the "Language" submenu, in item order.

@@ -26,12 +26,18 @@ void TForm1::startDeviceMonitor()
     if (!volumes)
         volumes = std::make_unique<platform::MountedVolumeSource>();
     monitor_ = new device::DeviceMonitor(std::move(volumes), this);
+    // The window's own timer drives the scan, so "Timer1 stopped" keeps
+    // meaning "a device is found" for every command that asks; the monitor's
+    // timer would scan a second time per tick after every removal.
+    monitor_->SetScanDrivenExternally(true);
+    // Timer1 stops with the find itself, not when the binding (the first
+    // backup copy, off the GUI thread) is reported; a device that goes before
+    // then is scanned for again.
+    connect(monitor_, &device::DeviceMonitor::deviceFindStarted, Timer1, &QTimer::stop);
+    connect(monitor_, &device::DeviceMonitor::deviceFindDropped, Timer1,
+            qOverload<>(&QTimer::start));
     connect(monitor_, &device::DeviceMonitor::deviceFound, this, &TForm1::onDeviceFound);
     connect(monitor_, &device::DeviceMonitor::deviceRemoved, this, &TForm1::onDeviceRemoved);
-    // The window's own timer drives the scan, so "Timer1 stopped" keeps
-    // meaning "a device is bound" for every command that asks. (The monitor
-    // also resumes its own scan after a removal; a second ScanNow per tick
-    // finds the same volume or nothing, and a find stops both.)
     Timer1->start();
 }
 
@@ -40,12 +46,13 @@ void TForm1::Timer1Timer()
     monitor_->ScanNow();
 }
 
+// A device still being bound has no DbPath nor drive yet for the commands.
 bool TForm1::isDeviceBound() const
 {
-    return !Timer1->isActive();
+    return !Timer1->isActive() && !monitor_->IsBinding();
 }
 
-// A find: the monitor has stopped scanning and kept the first backup copy.
+// A binding: the monitor has stopped scanning and kept the first backup copy.
 void TForm1::onDeviceFound(const QString& root, const QString& dbPath)
 {
     Timer1->stop();
