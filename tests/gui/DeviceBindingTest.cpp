@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -39,7 +40,12 @@ private slots:
 
         QSignalSpy filled(window.get(), &TForm1::treeFillFinished);
         env.world->volumes = {{fixed, false}, {env.path("c"), true}, {d, true}, {f, true}};
+        QSignalSpy found(window->deviceMonitor(), &device::DeviceMonitor::deviceFound);
         window->Timer1Timer();
+        QVERIFY(!window->Timer1->isActive());  // the find stops it, not the binding
+        QVERIFY(!window->isDeviceBound());
+        QVERIFY(found.wait(10000));
+        QVERIFY(window->isDeviceBound());
         QCOMPARE(window->IpodDrive(), d);
         QCOMPARE(window->DbPath(), d + "/iPod_Control/iTunes/iTunesDB");
         QVERIFY(!window->Timer1->isActive());
@@ -175,7 +181,7 @@ private slots:
         MakeDevice(root, dbtest::BuildSyntheticDatabase(20000));
         auto window = env.makeWindow();
         env.world->volumes = {{root, true}};
-        window->Timer1Timer();
+        QVERIFY(ScanAndWaitForBinding(*window));
         QVERIFY(window->DbBusy);
         env.world->volumes = {};
         window->deviceMonitor()->CheckRemoval();
@@ -196,11 +202,52 @@ private slots:
         MakeDevice(root, dbtest::BuildSyntheticDatabase(20000));
         auto window = env.makeWindow();
         env.world->volumes = {{root, true}};
-        window->Timer1Timer();
+        QVERIFY(ScanAndWaitForBinding(*window));
         QPointer<selectModeThread> worker = window->findChild<selectModeThread*>();
         QVERIFY(worker);
         window.reset();
         QVERIFY(worker.isNull());
+    }
+
+    // The device goes while its first backup copy is being made: the window
+    // stays unbound, shows nothing and scans again.
+    void removalWhileBindingRestartsTheScan()
+    {
+        TestEnvironment env;
+        const QString root = env.path("ipod");
+        MakeDevice(root, SmallLibrary());
+        auto window = env.makeWindow();
+        auto gate = std::make_shared<QSemaphore>();
+        window->deviceMonitor()->SetBinder([gate](const QString& found) {
+            gate->acquire();
+            return device::BindDevice(found);
+        });
+        QSignalSpy dropped(window->deviceMonitor(), &device::DeviceMonitor::deviceFindDropped);
+        env.world->volumes = {{root, true}};
+        window->Timer1Timer();
+        QVERIFY(!window->Timer1->isActive());
+        env.world->volumes = {};
+        window->deviceMonitor()->CheckRemoval();
+        QCOMPARE(dropped.count(), 1);
+        QVERIFY(window->Timer1->isActive());
+        QVERIFY(window->iPodInfo->isHidden());
+
+        // The dropped binding ends first; only the next find is reported.
+        QSignalSpy found(window->deviceMonitor(), &device::DeviceMonitor::deviceFound);
+        QSignalSpy filled(window.get(), &TForm1::treeFillFinished);
+        env.world->volumes = {{root, true}};
+        gate->release(2);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                window->Timer1Timer();
+                return !window->Timer1->isActive();
+            },
+            10000));
+        QVERIFY(found.wait(10000));
+        QCOMPARE(found.count(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return filled.count() > 0; }, 10000));
+        QCOMPARE(ChildTexts(*window), QStringList({"Empty", "Library", "Mix"}));
+        QVERIFY(env.dialogs.messages().isEmpty());  // nothing was bound, nothing lost
     }
 
     void hiddenOpenCommandBindsAChosenFile()

@@ -1,5 +1,6 @@
 #include "tests/gui/GuiTestSupport.h"
 
+#include "app/device/DeviceMonitor.h"
 #include "app/window/SongListModel.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/DbImageBuilder.h"
@@ -183,14 +184,20 @@ QStringList SongColumn(const TForm1& window, int column)
     return texts;
 }
 
+bool ScanAndWaitForBinding(TForm1& window)
+{
+    QSignalSpy found(window.deviceMonitor(), &device::DeviceMonitor::deviceFound);
+    window.Timer1Timer();
+    return found.wait(10000);
+}
+
 bool BindAndWait(TForm1& window, FakeWorld& world, const QString& root, bool expectFill)
 {
     world.volumes = {{root, true}};
     QSignalSpy filled(&window, &TForm1::treeFillFinished);
-    window.Timer1Timer();
-    if (!expectFill)
-        return true;
-    return QTest::qWaitFor([&] { return filled.count() > 0; }, 10000);
+    if (!ScanAndWaitForBinding(window))
+        return false;
+    return !expectFill || QTest::qWaitFor([&] { return filled.count() > 0; }, 10000);
 }
 
 bool SelectAndWait(TForm1& window, const QString& nodeText)

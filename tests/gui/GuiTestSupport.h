@@ -70,8 +70,11 @@ QTreeWidgetItem* ChildNamed(const TForm1& window, const QString& text);
 // Column `column` of every row of the song list.
 QStringList SongColumn(const TForm1& window, int column);
 
+// One scan (a Timer1 tick), then the wait for the binding of the device it
+// found (the first backup copy runs off the GUI thread); false without one.
+bool ScanAndWaitForBinding(TForm1& window);
 // Binds the volume list to one removable device and scans; waits for the
-// tree fill when the device has playlists.
+// binding, and for the tree fill when the device has playlists.
 bool BindAndWait(TForm1& window, FakeWorld& world, const QString& root, bool expectFill = true);
 // Selects a node (as a click would) and waits for its song list.
 bool SelectAndWait(TForm1& window, const QString& nodeText);
