@@ -3,7 +3,7 @@
 // the edit needs one) and atomic commit. With libgpod present, the same edit
 // done by libgpod (parse + change + write) for comparison. Run by hand on a
 // Release build:
-//   edit_records [trackCount]
+//   edit_records [trackCount] [--ours-only]
 #include "db/ChunkTree.h"
 #include "db/DbEditBuffer.h"
 #include "db/DbLayout.h"
@@ -166,9 +166,26 @@ std::vector<Edit> Edits(int trackCount) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int trackCount = argc > 1 ? std::max(2, atoi(argv[1])) : 40'000;
+  // libgpod needs about a minute per edit on this library; leave it out on request.
+  [[maybe_unused]] const bool oursOnly = argc > 2 && QByteArray(argv[2]) == "--ours-only";
   const QByteArray library = WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
   std::printf("library: %d tracks, %.1f MB, five index pairs in each master playlist\n", trackCount,
               double(library.size()) / 1e6);
+  const double rebuildMs = MedianMs(5, {}, [&] {
+    tldb::DbEditBuffer buffer(library, QStringLiteral("unused"));
+    tledit::RebuildLibraryIndexes(buffer);
+  });
+  std::printf("index rebuild alone (in memory, part of the song information edit): %.1f ms\n", rebuildMs);
+  const QByteArray withoutIndex = dbtest::BuildSyntheticDatabase(trackCount);
+  const auto songInMemory = [&](const QByteArray& bytes) {
+    tldb::DbEditBuffer buffer(bytes, QStringLiteral("unused"));
+    tledit::TSongInfoType info;
+    info.Title = QStringLiteral("A new title");
+    info.FileType = QStringLiteral("MPEG audio file");
+    tledit::RewriteSongInfoIn(buffer, quint32(100 + trackCount / 2), info, 60);
+  };
+  std::printf("song information edit in memory: %.1f ms with the index, %.1f ms without index chunks\n",
+              MedianMs(5, {}, [&] { songInMemory(library); }), MedianMs(5, {}, [&] { songInMemory(withoutIndex); }));
   QTemporaryDir dir;
   const QString dbFile = dir.filePath(QStringLiteral("iTunesDB"));
   const auto writeLibrary = [&] {
@@ -184,8 +201,12 @@ int main(int argc, char** argv) {
     const double ours = MedianMs(5, writeLibrary, [&] { edit.ours(dbFile); });
     std::printf("%-28s %12.1f", edit.name, ours);
 #ifdef TRACKLARK_BENCH_HAS_LIBGPOD
-    const double gpod = MedianMs(3, writeLibrary, [&] { GpodEdit(dbFile, edit.gpod); });
-    std::printf(" %12.1f %7.1fx", gpod, gpod / ours);
+    if (oursOnly) {
+      std::printf(" %12s %8s", "-", "-");
+    } else {
+      const double gpod = MedianMs(3, writeLibrary, [&] { GpodEdit(dbFile, edit.gpod); });
+      std::printf(" %12.1f %7.1fx", gpod, gpod / ours);
+    }
 #endif
     std::printf("   %s\n", ours < 300 ? "under 300 ms" : "OVER 300 ms");
   }
