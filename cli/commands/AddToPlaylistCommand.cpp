@@ -6,6 +6,8 @@
 
 #include "edit/AddSongToPlaylist.h"
 
+#include <limits>
+
 namespace tlcli {
 namespace {
 
