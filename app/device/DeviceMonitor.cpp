@@ -23,6 +23,7 @@ DeviceMonitor::DeviceMonitor(std::unique_ptr<platform::VolumeSource> volumes, QO
 {
     scanTimer_.setInterval(scanIntervalMs);
     removalPoll_.setInterval(removalPollIntervalMs);
+    bindingPool_.setMaxThreadCount(1);
     connect(&scanTimer_, &QTimer::timeout, this, &DeviceMonitor::ScanNow);
     connect(&removalPoll_, &QTimer::timeout, this, &DeviceMonitor::CheckRemoval);
     connect(&mountWatcher_, &platform::MountTableWatcher::mountsChanged, this,
@@ -95,7 +96,7 @@ void DeviceMonitor::startBinding(const QString& root)
     const std::uint64_t generation = ++generation_;
     emit deviceFindStarted();
     // Values only: the monitor may be gone by the time the task runs on.
-    binding_.setFuture(QtConcurrent::run([binder = binder_, root, generation] {
+    binding_.setFuture(QtConcurrent::run(&bindingPool_, [binder = binder_, root, generation] {
         return BindingResult{generation, binder(root)};
     }));
 }

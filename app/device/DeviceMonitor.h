@@ -6,6 +6,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdint>
@@ -93,6 +94,10 @@ private:
     QString boundRoot_;
     bool scanDrivenExternally_ = false;
     Binder binder_ = BindDevice;
+    // Not the global pool: Qt's image conversions for painting split their
+    // work over that one and the GUI thread waits for them, so a copy
+    // holding one of its threads would stall the window after all.
+    QThreadPool bindingPool_;
     QFutureWatcher<BindingResult> binding_;
     bool bindingInFlight_ = false;  // found, neither reported nor dropped
     // Till its finish is handled, also when dropped: the watcher then serves
