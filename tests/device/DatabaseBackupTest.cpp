@@ -43,6 +43,18 @@ TEST_F(DatabaseBackup, BackupOverwritesTheOldBackupAndRestoreBringsItBack)
     EXPECT_EQ(devicetest::FolderEntries(folder()), (QStringList{"iTunesDB", "iTunesDB.bak"}));
 }
 
+// The copy reads in slices of a megabyte: one that ends in a partial slice
+// arrives whole and in order.
+TEST_F(DatabaseBackup, DatabaseOfSeveralReadSlicesIsCopiedByteForByte)
+{
+    QByteArray large;
+    for (int i = 0; large.size() < (5 << 19) + 7; ++i)
+        large += QByteArray::number(i) + ',';
+    devicetest::MakeDevice(root(), "iPod_Control/iTunes", "iTunesDB", large);
+    ASSERT_TRUE(BackupDatabase(root()));
+    EXPECT_EQ(devicetest::ReadFile(backupFile()), large);
+}
+
 TEST_F(DatabaseBackup, NamesInOtherLetterCaseAreTheSameFiles)
 {
     devicetest::MakeDevice(root(), "IPOD_CONTROL/ITUNES", "ITUNESDB", database);
