@@ -95,7 +95,7 @@ void DeviceMonitor::startBinding(const QString& root)
     bindingRunning_ = true;
     const std::uint64_t generation = ++generation_;
     emit deviceFindStarted();
-    // Values only: the monitor may be gone by the time the task runs on.
+    // Values only: nothing the GUI thread goes on changing is shared.
     binding_.setFuture(QtConcurrent::run(&bindingPool_, [binder = binder_, root, generation] {
         return BindingResult{generation, binder(root)};
     }));
