@@ -29,17 +29,17 @@ void AppendLe16(QByteArray& bytes, quint16 value)
     bytes.append(buffer, 2);
 }
 
-QByteArray ToneSamples(const WavSpec& spec)
+QByteArray ToneSamples(const WavSpec& format)
 {
     QRandomGenerator noise(7);
-    const int bytesPerSample = spec.bitsPerSample / 8;
+    const int bytesPerSample = format.bitsPerSample / 8;
     QByteArray samples;
-    samples.reserve(qsizetype(spec.sampleFrames) * spec.channels * bytesPerSample);
-    for (quint32 frame = 0; frame < spec.sampleFrames; ++frame) {
-        double value = 0.5 * std::sin(2 * std::numbers::pi * 440 * frame / spec.sampleRate);
-        if (frame > spec.sampleFrames / 3 && frame < spec.sampleFrames / 2)
+    samples.reserve(qsizetype(format.sampleFrames) * format.channels * bytesPerSample);
+    for (quint32 frame = 0; frame < format.sampleFrames; ++frame) {
+        double value = 0.5 * std::sin(2 * std::numbers::pi * 440 * frame / format.sampleRate);
+        if (frame > format.sampleFrames / 3 && frame < format.sampleFrames / 2)
             value += 0.4 * (noise.generateDouble() - 0.5);
-        for (int channel = 0; channel < spec.channels; ++channel) {
+        for (int channel = 0; channel < format.channels; ++channel) {
             if (bytesPerSample == 1)
                 samples.append(char(quint8(128 + value * 127)));
             else
@@ -51,40 +51,40 @@ QByteArray ToneSamples(const WavSpec& spec)
 
 } // namespace
 
-QByteArray WavBytes(const WavSpec& spec)
+QByteArray WavBytes(const WavSpec& format)
 {
-    const QByteArray samples = ToneSamples(spec);
-    const quint16 blockAlign = quint16(spec.channels * (spec.bitsPerSample / 8));
+    const QByteArray samples = ToneSamples(format);
+    const quint16 blockAlign = quint16(format.channels * (format.bitsPerSample / 8));
     QByteArray bytes;
-    bytes.append(spec.riff);
+    bytes.append(format.riff);
     AppendLe32(bytes, quint32(36 + samples.size()));
-    bytes.append(spec.form);
-    bytes.append(spec.formatChunkId);
+    bytes.append(format.form);
+    bytes.append(format.formatChunkId);
     AppendLe32(bytes, 16);
     AppendLe16(bytes, 1); // PCM
-    AppendLe16(bytes, spec.channels);
-    AppendLe32(bytes, spec.sampleRate);
-    AppendLe32(bytes, spec.sampleRate * blockAlign);
+    AppendLe16(bytes, format.channels);
+    AppendLe32(bytes, format.sampleRate);
+    AppendLe32(bytes, format.sampleRate * blockAlign);
     AppendLe16(bytes, blockAlign);
-    AppendLe16(bytes, spec.bitsPerSample);
+    AppendLe16(bytes, format.bitsPerSample);
     bytes.append("data");
     AppendLe32(bytes, quint32(samples.size()));
     bytes.append(samples);
     return bytes;
 }
 
-QByteArray Id3v1Block(const Id3v1Spec& spec)
+QByteArray Id3v1Block(const Id3v1Spec& format)
 {
     auto field = [](const QByteArray& text, int width) {
         return text.left(width).leftJustified(width, '\0');
     };
     QByteArray block = "TAG";
-    block += field(spec.title, 30) + field(spec.artist, 30) + field(spec.album, 30);
-    block += field(spec.year, 4);
-    block += field(spec.comment, 28); // ID3v1.1: 28 bytes, a zero, the track
+    block += field(format.title, 30) + field(format.artist, 30) + field(format.album, 30);
+    block += field(format.year, 4);
+    block += field(format.comment, 28); // ID3v1.1: 28 bytes, a zero, the track
     block += '\0';
-    block += char(spec.track);
-    block += char(spec.genre);
+    block += char(format.track);
+    block += char(format.genre);
     return block;
 }
 

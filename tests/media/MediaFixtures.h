@@ -27,7 +27,7 @@ struct WavSpec {
 
 // A canonical 44-byte-header PCM WAV file: a 440 Hz tone with a burst of noise
 // in the middle, so that a variable-bit-rate encoder really varies.
-QByteArray WavBytes(const WavSpec& spec);
+QByteArray WavBytes(const WavSpec& format);
 
 // A 128-byte ID3 version 1.1 block ("TAG" ...), texts in Latin-1 padded with NULs.
 struct Id3v1Spec {
@@ -35,7 +35,7 @@ struct Id3v1Spec {
     quint8 track = 0;
     quint8 genre = 255;
 };
-QByteArray Id3v1Block(const Id3v1Spec& spec);
+QByteArray Id3v1Block(const Id3v1Spec& format);
 
 bool WriteFile(const QString& path, const QByteArray& bytes);
 bool AppendToFile(const QString& path, const QByteArray& bytes);

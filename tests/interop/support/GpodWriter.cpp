@@ -17,40 +17,40 @@ gchar* GpodText(const QString& text) {
   return text.isEmpty() ? nullptr : g_strdup(text.toUtf8().constData());
 }
 
-Itdb_Track* NewGpodTrack(const GpodTrack& spec) {
+Itdb_Track* NewGpodTrack(const GpodTrack& wanted) {
   Itdb_Track* track = itdb_track_new();
-  track->title = GpodText(spec.title);
-  track->album = GpodText(spec.album);
-  track->artist = GpodText(spec.artist);
-  track->genre = GpodText(spec.genre);
-  track->comment = GpodText(spec.comment);
-  track->composer = GpodText(spec.composer);
-  track->filetype = GpodText(spec.fileType);
-  track->ipod_path = GpodText(spec.location);
-  track->size = spec.size;
-  track->rating = spec.rating;
-  track->tracklen = spec.lengthMs;
-  track->track_nr = spec.trackNumber;
-  track->year = spec.year;
-  track->bitrate = spec.bitRate;
-  track->samplerate = static_cast<guint16>(spec.sampleRate);
-  track->mediatype = spec.mediaType;
-  track->time_added = static_cast<time_t>(spec.addedTime);
-  track->time_modified = static_cast<time_t>(spec.modifiedTime);
+  track->title = GpodText(wanted.title);
+  track->album = GpodText(wanted.album);
+  track->artist = GpodText(wanted.artist);
+  track->genre = GpodText(wanted.genre);
+  track->comment = GpodText(wanted.comment);
+  track->composer = GpodText(wanted.composer);
+  track->filetype = GpodText(wanted.fileType);
+  track->ipod_path = GpodText(wanted.location);
+  track->size = wanted.size;
+  track->rating = wanted.rating;
+  track->tracklen = wanted.lengthMs;
+  track->track_nr = wanted.trackNumber;
+  track->year = wanted.year;
+  track->bitrate = wanted.bitRate;
+  track->samplerate = static_cast<guint16>(wanted.sampleRate);
+  track->mediatype = wanted.mediaType;
+  track->time_added = static_cast<time_t>(wanted.addedTime);
+  track->time_modified = static_cast<time_t>(wanted.modifiedTime);
   return track;
 }
 
-void AddMembers(Itdb_Playlist* playlist, const GpodPlaylist& spec,
+void AddMembers(Itdb_Playlist* playlist, const GpodPlaylist& wanted,
                 const std::vector<Itdb_Track*>& tracks) {
-  for (quint32 index : spec.members) {
+  for (quint32 index : wanted.members) {
     if (index < tracks.size()) itdb_playlist_add_track(playlist, tracks[index], -1);
   }
 }
 
-Itdb_Playlist* NewGpodPlaylist(const GpodPlaylist& spec) {
-  Itdb_Playlist* playlist = itdb_playlist_new(spec.title.toUtf8().constData(), spec.smart);
-  if (spec.master) itdb_playlist_set_mpl(playlist);
-  if (spec.podcasts) itdb_playlist_set_podcasts(playlist);
+Itdb_Playlist* NewGpodPlaylist(const GpodPlaylist& wanted) {
+  Itdb_Playlist* playlist = itdb_playlist_new(wanted.title.toUtf8().constData(), wanted.smart);
+  if (wanted.master) itdb_playlist_set_mpl(playlist);
+  if (wanted.podcasts) itdb_playlist_set_podcasts(playlist);
   return playlist;
 }
 
@@ -59,12 +59,12 @@ Itdb_Playlist* NewGpodPlaylist(const GpodPlaylist& spec) {
 QString WriteWithGpod(const GpodDatabase& description, const QString& file) {
   std::unique_ptr<Itdb_iTunesDB, ItdbDeleter> itdb(itdb_new());
   std::vector<Itdb_Track*> tracks;
-  for (const GpodTrack& spec : description.tracks) {
-    tracks.push_back(NewGpodTrack(spec));
+  for (const GpodTrack& wanted : description.tracks) {
+    tracks.push_back(NewGpodTrack(wanted));
     itdb_track_add(itdb.get(), tracks.back(), -1);
   }
   bool hasMaster = false;
-  for (const GpodPlaylist& spec : description.playlists) hasMaster = hasMaster || spec.master;
+  for (const GpodPlaylist& wanted : description.playlists) hasMaster = hasMaster || wanted.master;
   if (!hasMaster) {
     GpodPlaylist master{QStringLiteral("iPod"), true, false, false, {}};
     for (quint32 i = 0; i < tracks.size(); ++i) master.members.push_back(i);
@@ -72,10 +72,10 @@ QString WriteWithGpod(const GpodDatabase& description, const QString& file) {
     itdb_playlist_add(itdb.get(), playlist, -1);
     AddMembers(playlist, master, tracks);
   }
-  for (const GpodPlaylist& spec : description.playlists) {
-    Itdb_Playlist* playlist = NewGpodPlaylist(spec);
+  for (const GpodPlaylist& wanted : description.playlists) {
+    Itdb_Playlist* playlist = NewGpodPlaylist(wanted);
     itdb_playlist_add(itdb.get(), playlist, -1);
-    AddMembers(playlist, spec, tracks);
+    AddMembers(playlist, wanted, tracks);
   }
   GError* error = nullptr;
   if (!itdb_write_file(itdb.get(), file.toLocal8Bit().constData(), &error)) {
