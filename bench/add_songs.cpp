@@ -12,6 +12,7 @@
 #include "edit/PlaylistSections.h"
 #include "edit/WritableDatabase.h"
 #include "media/MediaFacts.h"
+#include "bench/support/IndexedLibrary.h"
 #include "tests/support/DbImageBuilder.h"
 
 #include <QCoreApplication>
@@ -32,31 +33,6 @@
 
 namespace {
 
-// The five index pairs libgpod writes in each master playlist (filled by the
-// rebuild), so the batch pays for the library index as a real library does.
-QByteArray WithIndexChunks(const QByteArray& bytes) {
-  tldb::DbEditBuffer buffer(bytes, QStringLiteral("unused"));
-  const tledit::WriterSections sections = tledit::FindWriterSections(buffer.View());
-  for (auto section = sections.playlistSections.rbegin(); section != sections.playlistSections.rend(); ++section) {
-    const tldb::PlaylistRef master = tldb::ListPlaylists(buffer.View(), *section).front();
-    QByteArray pairs;
-    for (quint32 sortType : {3u, 5u, 4u, 7u, 18u}) {
-      pairs += dbtest::IndexChunk(sortType, {});
-      QByteArray table(40, '\0');
-      table.replace(0, 4, "mhod");
-      qToLittleEndian<quint32>(24, table.data() + 4);
-      qToLittleEndian<quint32>(40, table.data() + 8);
-      qToLittleEndian<quint32>(53, table.data() + 12);
-      qToLittleEndian<quint32>(sortType, table.data() + 24);
-      pairs += table;
-    }
-    const tldb::DataChunkRef title = tldb::ListDataChunks(buffer.View(), master).front();
-    buffer.InsertWithin(title.End(), pairs, {0, section->start, master.start});
-    buffer.AddToCount(master.start + tldb::layout::kPlaylistDataCount, 10);
-  }
-  tledit::RebuildLibraryIndexes(buffer);
-  return buffer.Bytes();
-}
 
 QByteArray ToneWav(quint32 rate, double seconds) {
   QByteArray samples;
@@ -190,7 +166,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "add_songs: lame is needed to make the MP3 files\n");
     return 1;
   }
-  const QByteArray database = WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
+  const QByteArray database = benchsupport::WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
   qint64 sourceBytes = 0;
   for (const QString& file : sources) sourceBytes += QFileInfo(file).size();
   std::printf("%d MP3 files (%.1f kB each), database of %d tracks (%.1f MB), %d runs, medians:\n", fileCount,

@@ -15,6 +15,7 @@
 #include "edit/RenamePlaylist.h"
 #include "edit/RewriteSongInfo.h"
 #include "edit/SetSongRating.h"
+#include "bench/support/IndexedLibrary.h"
 #include "tests/support/DbImageBuilder.h"
 
 #include <QCoreApplication>
@@ -34,31 +35,6 @@
 
 namespace {
 
-// The five index pairs libgpod writes into each master playlist, so that the
-// song information edit pays for the index rebuild as on a real library.
-QByteArray WithIndexChunks(const QByteArray& bytes) {
-  tldb::DbEditBuffer buffer(bytes, QStringLiteral("unused"));
-  const tledit::WriterSections sections = tledit::FindWriterSections(buffer.View());
-  for (auto section = sections.playlistSections.rbegin(); section != sections.playlistSections.rend(); ++section) {
-    const tldb::PlaylistRef master = tldb::ListPlaylists(buffer.View(), *section).front();
-    QByteArray pairs;
-    for (quint32 sortType : {3u, 5u, 4u, 7u, 18u}) {
-      pairs += dbtest::IndexChunk(sortType, {});
-      QByteArray table(40, '\0');
-      table.replace(0, 4, "mhod");
-      qToLittleEndian<quint32>(24, table.data() + 4);
-      qToLittleEndian<quint32>(40, table.data() + 8);
-      qToLittleEndian<quint32>(53, table.data() + 12);
-      qToLittleEndian<quint32>(sortType, table.data() + 24);
-      pairs += table;
-    }
-    const tldb::DataChunkRef title = tldb::ListDataChunks(buffer.View(), master).front();
-    buffer.InsertWithin(title.End(), pairs, {0, section->start, master.start});
-    buffer.AddToCount(master.start + tldb::layout::kPlaylistDataCount, 10);
-  }
-  tledit::RebuildLibraryIndexes(buffer);
-  return buffer.Bytes();
-}
 
 double MedianMs(int runs, const std::function<void()>& setUp, const std::function<void()>& work) {
   std::vector<double> times;
@@ -168,7 +144,7 @@ int main(int argc, char** argv) {
   const int trackCount = argc > 1 ? std::max(2, atoi(argv[1])) : 40'000;
   // libgpod needs about a minute per edit on this library; leave it out on request.
   [[maybe_unused]] const bool oursOnly = argc > 2 && QByteArray(argv[2]) == "--ours-only";
-  const QByteArray library = WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
+  const QByteArray library = benchsupport::WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
   std::printf("library: %d tracks, %.1f MB, five index pairs in each master playlist\n", trackCount,
               double(library.size()) / 1e6);
   const double rebuildMs = MedianMs(5, {}, [&] {

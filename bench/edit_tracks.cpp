@@ -10,6 +10,7 @@
 #include "edit/DeleteSongs.h"
 #include "edit/LibraryIndex.h"
 #include "edit/PlaylistSections.h"
+#include "bench/support/IndexedLibrary.h"
 #include "tests/support/DbImageBuilder.h"
 
 #include <QCoreApplication>
@@ -25,32 +26,6 @@
 
 namespace {
 
-// Gives each master playlist the five index pairs libgpod writes (left empty;
-// the rebuild fills them), so the benchmark pays for the index as a real
-// library does.
-QByteArray WithIndexChunks(const QByteArray& bytes) {
-  tldb::DbEditBuffer buffer(bytes, QStringLiteral("unused"));
-  const tledit::WriterSections sections = tledit::FindWriterSections(buffer.View());
-  for (auto section = sections.playlistSections.rbegin(); section != sections.playlistSections.rend(); ++section) {
-    const tldb::PlaylistRef master = tldb::ListPlaylists(buffer.View(), *section).front();
-    QByteArray pairs;
-    for (quint32 sortType : {3u, 5u, 4u, 7u, 18u}) {
-      pairs += dbtest::IndexChunk(sortType, {});
-      QByteArray table(40, '\0');
-      table.replace(0, 4, "mhod");
-      qToLittleEndian<quint32>(24, table.data() + 4);
-      qToLittleEndian<quint32>(40, table.data() + 8);
-      qToLittleEndian<quint32>(53, table.data() + 12);
-      qToLittleEndian<quint32>(sortType, table.data() + 24);
-      pairs += table;
-    }
-    const tldb::DataChunkRef title = tldb::ListDataChunks(buffer.View(), master).front();
-    buffer.InsertWithin(title.End(), pairs, {0, section->start, master.start});
-    buffer.AddToCount(master.start + tldb::layout::kPlaylistDataCount, 10);
-  }
-  tledit::RebuildLibraryIndexes(buffer);
-  return buffer.Bytes();
-}
 
 double CpuMs() {
   timespec now{};
@@ -111,7 +86,7 @@ std::vector<tledit::NewTrackFacts> HundredTracks() {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int trackCount = argc > 1 ? std::max(1, atoi(argv[1])) : 40'000;
-  const QByteArray library = WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
+  const QByteArray library = benchsupport::WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
   std::printf("library: %d tracks, %.1f MB, five index pairs in each master playlist\n", trackCount,
               double(library.size()) / 1e6);
 
