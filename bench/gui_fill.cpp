@@ -8,7 +8,7 @@
 // iterations: the longest time the window could not paint or answer.
 // Targets: each step under 1 s, no gap over 50 ms.
 // The first detection of a device also writes its first backup copy (the
-// whole database, synced) on the GUI thread, inside the device monitor; with
+// whole database, synced) on the device monitor's worker thread; with
 // TRACKLARK_BENCH_BACKUP_EXISTS set the copy exists already, as at every
 // later attach.
 #include "app/window/TForm1.h"
