@@ -29,7 +29,7 @@ std::vector<quint32> ReproducibleSortTypes(tldb::ByteView bytes, const std::vect
 class TableCache {
  public:
   TableCache(tldb::ByteView bytes, const tldb::SectionRef& trackSection, const QLocale& locale)
-      : sorter_(ReadTrackSortFacts(bytes, trackSection), locale) {}
+      : sorter_(ReadTrackListKeys(bytes, trackSection), locale) {}
   void Prepare(const std::vector<quint32>& sortTypes) { sorter_.Prepare(sortTypes); }
   bool HasTracks() const { return sorter_.TrackCount() > 0; }
   const IndexTable& For(quint32 sortType) {

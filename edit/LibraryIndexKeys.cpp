@@ -3,11 +3,11 @@
 #include "db/DbLayout.h"
 
 #include <QCollatorSortKey>
-#include <QHash>
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 namespace tledit {
 
@@ -43,42 +43,90 @@ quint32 HeaderField(tldb::ByteView bytes, const tldb::TrackRef& track, qint64 of
   return bytes.U32(track.start + offset);
 }
 
-TrackSortFacts ReadOneTrack(tldb::ByteView bytes, const tldb::TrackRef& track) {
-  // The first chunk of each type counts, as for a playlist's title.
-  std::array<std::optional<QString>, kIndexKeyFieldCount> plain;
-  std::array<std::optional<QString>, kIndexKeyFieldCount> sortForm;
-  tldb::DataChunkWalk walk = tldb::WalkDataChunks(bytes, track);
-  tldb::DataChunkRef chunk;
-  while (walk.Next(chunk)) {
-    for (int f = 0; f < kIndexKeyFieldCount; ++f) {
-      if (chunk.dataType == kFieldTypes[f].plain && !plain[f]) plain[f] = tldb::ReadStringText(bytes, chunk);
-      if (chunk.dataType == kFieldTypes[f].sortForm && !sortForm[f]) {
-        sortForm[f] = tldb::ReadStringText(bytes, chunk);
+// A key text as stored: the same bytes make another key as a sort form than
+// as a plain artist (the "The " rule), and as UTF-8 than as UTF-16.
+struct StoredText {
+  std::string_view bytes;
+  quint32 kind = 0;
+  bool operator==(const StoredText&) const = default;
+};
+struct StoredTextHash {
+  std::size_t operator()(const StoredText& text) const {
+    return std::hash<std::string_view>{}(text.bytes) ^ (std::size_t(text.kind) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+// Builds one column: each stored text is decoded (and, for a plain artist,
+// turned into its sort key) the first time it is met only.
+class ColumnReader {
+ public:
+  ColumnReader(IndexKeyColumn& column, IndexKeyField field) : column_(column), field_(field) {}
+
+  // The key of a track with these first chunks of the field (null: none).
+  void Add(tldb::ByteView bytes, const tldb::DataChunkRef* plain, const tldb::DataChunkRef* sortForm) {
+    if (sortForm) {
+      const quint32 text = Intern(bytes, sortForm, true);
+      if (!column_.distinct[text].isEmpty()) {
+        column_.textOf.push_back(text);
+        return;
       }
     }
+    column_.textOf.push_back(Intern(bytes, plain, false));
   }
-  TrackSortFacts facts;
-  for (int f = 0; f < kIndexKeyFieldCount; ++f) {
-    if (sortForm[f] && !sortForm[f]->isEmpty()) {
-      facts.texts[f] = *sortForm[f];
-    } else {
-      const QString text = plain[f].value_or(QString());
-      facts.texts[f] = f == static_cast<int>(IndexKeyField::Artist) ? ArtistSortKey(text) : text;
+
+ private:
+  quint32 Intern(tldb::ByteView bytes, const tldb::DataChunkRef* chunk, bool isSortForm) {
+    StoredText stored{std::string_view(), isSortForm ? 1u : 0u};
+    if (chunk) {
+      const quint32 size = chunk->totalSize >= layout::kStringText ? bytes.U32(chunk->start + layout::kStringSize) : 0;
+      if (chunk->totalSize < layout::kStringText || size > chunk->totalSize - layout::kStringText) {
+        tldb::ReadStringText(bytes, *chunk);  // throws DbError::Damaged
+      }
+      stored.bytes = std::string_view(bytes.Data(chunk->start + layout::kStringText, size), size);
+      const bool utf8 = bytes.U32(chunk->start + layout::kStringEncoding) == layout::kUtf8Encoding;
+      stored.kind += utf8 ? 2u : 4u;
     }
+    const auto [found, isNew] = indexOf_.try_emplace(stored, quint32(column_.distinct.size()));
+    if (isNew) column_.distinct.push_back(KeyText(chunk ? tldb::ReadStringText(bytes, *chunk) : QString(), isSortForm));
+    return found->second;
   }
-  facts.trackNumber = HeaderField(bytes, track, kTrackNumber);
-  facts.discNumber = HeaderField(bytes, track, kDiscNumber);
-  return facts;
-}
+
+  QString KeyText(const QString& text, bool isSortForm) const {
+    return field_ == IndexKeyField::Artist && !isSortForm ? ArtistSortKey(text) : text;
+  }
+
+  IndexKeyColumn& column_;
+  IndexKeyField field_;
+  std::unordered_map<StoredText, quint32, StoredTextHash> indexOf_;
+};
 
 }  // namespace
 
-std::vector<TrackSortFacts> ReadTrackSortFacts(tldb::ByteView bytes, const tldb::SectionRef& trackSection) {
-  std::vector<TrackSortFacts> facts;
-  tldb::TrackWalk walk = tldb::WalkTracks(bytes, trackSection);
+TrackListKeys ReadTrackListKeys(tldb::ByteView bytes, const tldb::SectionRef& trackSection) {
+  TrackListKeys keys;
+  std::vector<ColumnReader> readers;
+  for (int f = 0; f < kIndexKeyFieldCount; ++f) readers.emplace_back(keys.columns[f], static_cast<IndexKeyField>(f));
+  tldb::TrackWalk tracks = tldb::WalkTracks(bytes, trackSection);
   tldb::TrackRef track;
-  while (walk.Next(track)) facts.push_back(ReadOneTrack(bytes, track));
-  return facts;
+  while (tracks.Next(track)) {
+    // The first chunk of each type counts, as for a playlist's title.
+    std::array<std::optional<tldb::DataChunkRef>, kIndexKeyFieldCount> plain;
+    std::array<std::optional<tldb::DataChunkRef>, kIndexKeyFieldCount> sortForm;
+    tldb::DataChunkWalk walk = tldb::WalkDataChunks(bytes, track);
+    tldb::DataChunkRef chunk;
+    while (walk.Next(chunk)) {
+      for (int f = 0; f < kIndexKeyFieldCount; ++f) {
+        if (chunk.dataType == kFieldTypes[f].plain && !plain[f]) plain[f] = chunk;
+        if (chunk.dataType == kFieldTypes[f].sortForm && !sortForm[f]) sortForm[f] = chunk;
+      }
+    }
+    for (int f = 0; f < kIndexKeyFieldCount; ++f) {
+      readers[f].Add(bytes, plain[f] ? &*plain[f] : nullptr, sortForm[f] ? &*sortForm[f] : nullptr);
+    }
+    keys.trackNumbers.push_back(HeaderField(bytes, track, kTrackNumber));
+    keys.discNumbers.push_back(HeaderField(bytes, track, kDiscNumber));
+  }
+  return keys;
 }
 
 QString ArtistSortKey(const QString& artist) {
@@ -95,44 +143,30 @@ QCollator MakeIndexCollator(const QLocale& locale) {
   return collator;
 }
 
-FieldRanks RankField(const std::vector<TrackSortFacts>& tracks, IndexKeyField field, const QCollator& collator) {
-  FieldRanks ranks;
-  ranks.textOf.reserve(tracks.size());
-  // Albums, artists and genres repeat a lot: collate each distinct text once.
-  QHash<QString, quint32> indexOfText;
-  indexOfText.reserve(qsizetype(tracks.size()));
-  for (const TrackSortFacts& track : tracks) {
-    const QString& text = track.Text(field);
-    auto found = indexOfText.constFind(text);
-    if (found == indexOfText.constEnd()) {
-      found = indexOfText.insert(text, quint32(ranks.distinct.size()));
-      ranks.distinct.push_back(text);
-    }
-    ranks.textOf.push_back(*found);
-  }
-
+std::vector<quint32> RankTexts(const std::vector<QString>& texts, const QCollator& collator) {
+  // Empty texts take rank 0 without a collation key; the others are sorted by key.
+  std::vector<quint32> order;
   std::vector<QCollatorSortKey> keys;
-  keys.reserve(ranks.distinct.size());
-  for (const QString& text : ranks.distinct) keys.push_back(collator.sortKey(text));
-  std::vector<quint32> order(ranks.distinct.size());
-  std::iota(order.begin(), order.end(), 0u);
-  const auto before = [&](quint32 a, quint32 b) {
-    const bool emptyA = ranks.distinct[a].isEmpty();
-    const bool emptyB = ranks.distinct[b].isEmpty();
-    if (emptyA != emptyB) return emptyA;
-    return keys[a].compare(keys[b]) < 0;
-  };
-  std::sort(order.begin(), order.end(), before);
-
-  std::vector<quint32> rankOfText(ranks.distinct.size(), 0);
-  quint32 rank = 0;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && before(order[i - 1], order[i])) ++rank;
-    rankOfText[order[i]] = rank;
+  keys.reserve(texts.size());
+  for (quint32 t = 0; t < texts.size(); ++t) {
+    if (texts[t].isEmpty()) continue;
+    order.push_back(quint32(keys.size()));
+    keys.push_back(collator.sortKey(texts[t]));
   }
-  ranks.rankOf.reserve(tracks.size());
-  for (quint32 textIndex : ranks.textOf) ranks.rankOf.push_back(rankOfText[textIndex]);
-  return ranks;
+  std::vector<quint32> textOfKey;
+  textOfKey.reserve(keys.size());
+  for (quint32 t = 0; t < texts.size(); ++t) {
+    if (!texts[t].isEmpty()) textOfKey.push_back(t);
+  }
+  std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+
+  std::vector<quint32> rank(texts.size(), 0);
+  quint32 current = 1;  // 0: the empty text
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && keys[order[i - 1]].compare(keys[order[i]]) < 0) ++current;
+    rank[textOfKey[order[i]]] = current;
+  }
+  return rank;
 }
 
 }  // namespace tledit

@@ -1,8 +1,9 @@
 #pragma once
 // What the library index sorts by: for every track of the track list, its
 // five key texts (the sort forms where the track has them) and its disc and
-// track numbers, with each text turned into a collation rank once, so that the
-// sorts compare integers only.
+// track numbers. Each field is kept as a column of distinct texts, so that a
+// text shared by thousands of tracks (an album, an artist, a genre) is
+// decoded and collated once, and the sorts compare integers only.
 #include "db/ByteView.h"
 #include "db/ChunkTree.h"
 
@@ -18,15 +19,24 @@ namespace tledit {
 enum class IndexKeyField : int { Title = 0, Album, Artist, Genre, Composer };
 constexpr int kIndexKeyFieldCount = 5;
 
-struct TrackSortFacts {
-  std::array<QString, kIndexKeyFieldCount> texts;
-  quint32 discNumber = 0;   // track chunk offset 92 (libgpod's cd_nr)
-  quint32 trackNumber = 0;  // track chunk offset 44
-  const QString& Text(IndexKeyField field) const { return texts[static_cast<int>(field)]; }
+// One field of every track: `textOf[i]` is the index in `distinct` of track
+// i's key text. `distinct` may hold equal texts more than once (the same text
+// stored in another encoding or as a sort form); they collate as equal.
+struct IndexKeyColumn {
+  std::vector<quint32> textOf;
+  std::vector<QString> distinct;
 };
 
-// The facts of every track, in track-list order. Throws DbError::Damaged.
-std::vector<TrackSortFacts> ReadTrackSortFacts(tldb::ByteView bytes, const tldb::SectionRef& trackSection);
+struct TrackListKeys {
+  std::array<IndexKeyColumn, kIndexKeyFieldCount> columns;
+  std::vector<quint32> discNumbers;   // track chunk offset 92 (libgpod's cd_nr)
+  std::vector<quint32> trackNumbers;  // track chunk offset 44
+  std::size_t TrackCount() const { return trackNumbers.size(); }
+  const IndexKeyColumn& Column(IndexKeyField field) const { return columns[static_cast<int>(field)]; }
+};
+
+// The keys of every track, in track-list order. Throws DbError::Damaged.
+TrackListKeys ReadTrackListKeys(tldb::ByteView bytes, const tldb::SectionRef& trackSection);
 
 // The artist key of a track without a sort artist: "The Beatles" sorts as
 // "Beatles, The" followed by five U+0001 (the form iTunes and libgpod use).
@@ -37,14 +47,8 @@ QString ArtistSortKey(const QString& artist);
 // Unicode root order (that of English).
 QCollator MakeIndexCollator(const QLocale& locale);
 
-// One field of every track as ranks: equal texts (under the collator) share a
-// rank, an empty text ranks before every other. `distinct` holds each
-// different text once, `textOf[i]` the index in it of track i's text.
-struct FieldRanks {
-  std::vector<quint32> rankOf;  // per track
-  std::vector<quint32> textOf;  // per track, into distinct
-  std::vector<QString> distinct;
-};
-FieldRanks RankField(const std::vector<TrackSortFacts>& tracks, IndexKeyField field, const QCollator& collator);
+// The collation rank of each of `texts`: equal texts (under the collator)
+// share a rank, an empty text ranks before every other.
+std::vector<quint32> RankTexts(const std::vector<QString>& texts, const QCollator& collator);
 
 }  // namespace tledit

@@ -24,11 +24,8 @@ constexpr qint64 kIndexEntries = 72;
 constexpr qint64 kLetterRuns = 40;
 constexpr qint64 kLetterRunBytes = 12;
 
-// What a sort compares, in chain order.
-enum class SortKey { Title, Album, Artist, Genre, Composer, Disc, Track };
-
-std::vector<SortKey> ChainOf(quint32 sortType) {
-  using K = SortKey;
+std::vector<ChainKey> ChainOf(quint32 sortType) {
+  using K = ChainKey;
   switch (static_cast<IndexSortType>(sortType)) {
     case IndexSortType::Title:
       return {K::Title};
@@ -45,7 +42,24 @@ std::vector<SortKey> ChainOf(quint32 sortType) {
 }
 
 // The text field of a key; Disc and Track have none.
-IndexKeyField FieldOf(SortKey key) { return static_cast<IndexKeyField>(static_cast<int>(key)); }
+IndexKeyField FieldOf(ChainKey key) { return static_cast<IndexKeyField>(static_cast<int>(key)); }
+
+// Reorders `order` (track-list positions) by `values` (one per track),
+// keeping the present order of tracks with equal values: a counting sort
+// where the values are ranks (few and small), else a stable merge sort.
+void StableSortBy(std::vector<quint32>& order, const std::vector<quint32>& values) {
+  const quint32 largest = values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+  if (largest > 2 * values.size() + 1024) {
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return values[a] < values[b]; });
+    return;
+  }
+  std::vector<quint32> starts(std::size_t(largest) + 2, 0);
+  for (quint32 track : order) ++starts[values[track] + 1];
+  std::partial_sum(starts.begin(), starts.end(), starts.begin());
+  std::vector<quint32> sorted(order.size());
+  for (quint32 track : order) sorted[starts[values[track]]++] = track;
+  order.swap(sorted);
+}
 
 void PutU32(QByteArray& bytes, qint64 pos, quint32 value) { qToLittleEndian(value, bytes.data() + pos); }
 
@@ -81,65 +95,67 @@ char16_t IndexLetter(const QString& key) {
   return u'0';
 }
 
-LibraryIndexSorter::LibraryIndexSorter(std::vector<TrackSortFacts> tracks, const QLocale& collationLocale)
-    : tracks_(std::move(tracks)), locale_(collationLocale) {}
+LibraryIndexSorter::LibraryIndexSorter(TrackListKeys keys, const QLocale& collationLocale)
+    : keys_(std::move(keys)), locale_(collationLocale) {}
 
 void LibraryIndexSorter::Prepare(const std::vector<quint32>& sortTypes) {
   std::set<IndexKeyField> fields;
   for (quint32 sortType : sortTypes) {
-    for (SortKey key : ChainOf(sortType)) {
-      if (key != SortKey::Disc && key != SortKey::Track && !ranks_[static_cast<int>(FieldOf(key))]) {
+    for (ChainKey key : ChainOf(sortType)) {
+      if (key != ChainKey::Disc && key != ChainKey::Track && !ranks_[static_cast<int>(FieldOf(key))]) {
         fields.insert(FieldOf(key));
       }
     }
   }
   // A collator is not to be shared between threads: each makes its own.
-  std::vector<std::pair<IndexKeyField, std::future<FieldRanks>>> work;
+  std::vector<std::pair<IndexKeyField, std::future<std::vector<quint32>>>> work;
   for (IndexKeyField field : fields) {
     work.emplace_back(field, std::async(std::launch::async, [this, field] {
-                        return RankField(tracks_, field, MakeIndexCollator(locale_));
+                        return RankTexts(keys_.Column(field).distinct, MakeIndexCollator(locale_));
                       }));
   }
   for (auto& [field, ranks] : work) ranks_[static_cast<int>(field)] = ranks.get();
 }
 
-const FieldRanks& LibraryIndexSorter::Ranks(IndexKeyField field) {
-  std::optional<FieldRanks>& slot = ranks_[static_cast<int>(field)];
-  if (!slot) slot = RankField(tracks_, field, MakeIndexCollator(locale_));
+const std::vector<quint32>& LibraryIndexSorter::Ranks(IndexKeyField field) {
+  std::optional<std::vector<quint32>>& slot = ranks_[static_cast<int>(field)];
+  if (!slot) slot = RankTexts(keys_.Column(field).distinct, MakeIndexCollator(locale_));
   return *slot;
 }
 
-IndexTable LibraryIndexSorter::Build(quint32 sortType) {
-  const std::vector<SortKey> chain = ChainOf(sortType);
-  std::vector<const std::vector<quint32>*> rankColumns;
-  for (SortKey key : chain) {
-    if (key == SortKey::Disc || key == SortKey::Track) {
-      rankColumns.push_back(nullptr);
-    } else {
-      rankColumns.push_back(&Ranks(FieldOf(key)).rankOf);
-    }
-  }
-  const auto value = [&](std::size_t k, quint32 track) -> quint32 {
-    if (rankColumns[k]) return (*rankColumns[k])[track];
-    return chain[k] == SortKey::Disc ? tracks_[track].discNumber : tracks_[track].trackNumber;
-  };
+std::vector<quint32> LibraryIndexSorter::KeyValues(ChainKey key) {
+  if (key == ChainKey::Disc) return keys_.discNumbers;
+  if (key == ChainKey::Track) return keys_.trackNumbers;
+  const std::vector<quint32>& rankOfText = Ranks(FieldOf(key));
+  const std::vector<quint32>& textOf = keys_.Column(FieldOf(key)).textOf;
+  std::vector<quint32> values(textOf.size());
+  for (std::size_t i = 0; i < textOf.size(); ++i) values[i] = rankOfText[textOf[i]];
+  return values;
+}
 
+const std::vector<quint32>& LibraryIndexSorter::OrderBy(const std::vector<ChainKey>& chain) {
+  if (const auto found = orders_.find(chain); found != orders_.end()) return found->second;
+  std::vector<quint32> order;
+  if (chain.empty()) {
+    order.resize(keys_.TrackCount());
+    std::iota(order.begin(), order.end(), 0u);
+  } else {
+    // Sorting by the first key, stably, an order sorted by the rest of the
+    // chain sorts by the whole chain (least significant key first).
+    order = OrderBy(std::vector<ChainKey>(chain.begin() + 1, chain.end()));
+    StableSortBy(order, KeyValues(chain.front()));
+  }
+  return orders_.emplace(chain, std::move(order)).first->second;
+}
+
+IndexTable LibraryIndexSorter::Build(quint32 sortType) {
+  const std::vector<ChainKey> chain = ChainOf(sortType);
   IndexTable table;
   table.sortType = sortType;
-  table.entries.resize(tracks_.size());
-  std::iota(table.entries.begin(), table.entries.end(), 0u);
-  // Stable: tracks equal in every key keep their track-list order.
-  std::stable_sort(table.entries.begin(), table.entries.end(), [&](quint32 a, quint32 b) {
-    for (std::size_t k = 0; k < chain.size(); ++k) {
-      const quint32 va = value(k, a);
-      const quint32 vb = value(k, b);
-      if (va != vb) return va < vb;
-    }
-    return false;
-  });
+  table.entries = OrderBy(chain);
 
   // Letters come from the primary key, computed once per distinct text.
-  const FieldRanks& primary = Ranks(FieldOf(chain.front()));
+  const IndexKeyColumn& primary = keys_.Column(FieldOf(chain.front()));
   std::vector<char16_t> letterOfText(primary.distinct.size());
   for (std::size_t t = 0; t < primary.distinct.size(); ++t) letterOfText[t] = IndexLetter(primary.distinct[t]);
   for (quint32 i = 0; i < table.entries.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -34,12 +35,15 @@ struct IndexTable {
 // without letters and digits gives "0". No accent folding.
 char16_t IndexLetter(const QString& key);
 
+// What a sort type compares, in chain order.
+enum class ChainKey { Title, Album, Artist, Genre, Composer, Disc, Track };
+
 // Sorts the track list by any reproducible sort type. The ranks of each text
 // field are computed once and shared by the sort types.
 class LibraryIndexSorter {
  public:
-  LibraryIndexSorter(std::vector<TrackSortFacts> tracks, const QLocale& collationLocale);
-  std::size_t TrackCount() const { return tracks_.size(); }
+  LibraryIndexSorter(TrackListKeys keys, const QLocale& collationLocale);
+  std::size_t TrackCount() const { return keys_.TrackCount(); }
   // Ranks the fields these sort types compare, one thread per field (the
   // collation of tens of thousands of texts is the bulk of the work).
   void Prepare(const std::vector<quint32>& sortTypes);
@@ -47,11 +51,19 @@ class LibraryIndexSorter {
   IndexTable Build(quint32 sortType);
 
  private:
-  const FieldRanks& Ranks(IndexKeyField field);
+  // The rank of each distinct text of the field's column.
+  const std::vector<quint32>& Ranks(IndexKeyField field);
+  // Every track's value of one key (a text's rank, or a number).
+  std::vector<quint32> KeyValues(ChainKey key);
+  // The track-list positions sorted by `chain`, ties in track-list order.
+  // Chains end alike (album, disc, track, title), so each order is built
+  // from that of the chain without its first key and kept for the others.
+  const std::vector<quint32>& OrderBy(const std::vector<ChainKey>& chain);
 
-  std::vector<TrackSortFacts> tracks_;
+  TrackListKeys keys_;
   QLocale locale_;
-  std::array<std::optional<FieldRanks>, kIndexKeyFieldCount> ranks_;
+  std::array<std::optional<std::vector<quint32>>, kIndexKeyFieldCount> ranks_;
+  std::map<std::vector<ChainKey>, std::vector<quint32>> orders_;
 };
 
 // The chunk bytes. The 24-byte header and the unnamed fields behind the sort
