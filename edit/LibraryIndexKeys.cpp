@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 
 namespace tledit {
 
@@ -50,17 +49,18 @@ struct StoredText {
   quint32 kind = 0;
   bool operator==(const StoredText&) const = default;
 };
-struct StoredTextHash {
-  std::size_t operator()(const StoredText& text) const {
-    return std::hash<std::string_view>{}(text.bytes) ^ (std::size_t(text.kind) * 0x9E3779B97F4A7C15ull);
-  }
-};
+
+std::size_t HashOf(const StoredText& text) {
+  return std::hash<std::string_view>{}(text.bytes) ^ (std::size_t(text.kind) * 0x9E3779B97F4A7C15ull);
+}
 
 // Builds one column: each stored text is decoded (and, for a plain artist,
-// turned into its sort key) the first time it is met only.
+// turned into its sort key) the first time it is met only. Stored texts are
+// found again through an open-addressing table of indexes into `distinct`:
+// a node-based map costs more than the decoding it saves on 40,000 titles.
 class ColumnReader {
  public:
-  ColumnReader(IndexKeyColumn& column, IndexKeyField field) : column_(column), field_(field) {}
+  ColumnReader(IndexKeyColumn& column, IndexKeyField field) : column_(column), field_(field), slots_(1024, 0) {}
 
   // The key of a track with these first chunks of the field (null: none).
   void Add(tldb::ByteView bytes, const tldb::DataChunkRef* plain, const tldb::DataChunkRef* sortForm) {
@@ -76,19 +76,43 @@ class ColumnReader {
 
  private:
   quint32 Intern(tldb::ByteView bytes, const tldb::DataChunkRef* chunk, bool isSortForm) {
-    StoredText stored{std::string_view(), isSortForm ? 1u : 0u};
-    if (chunk) {
-      const quint32 size = chunk->totalSize >= layout::kStringText ? bytes.U32(chunk->start + layout::kStringSize) : 0;
-      if (chunk->totalSize < layout::kStringText || size > chunk->totalSize - layout::kStringText) {
-        tldb::ReadStringText(bytes, *chunk);  // throws DbError::Damaged
-      }
-      stored.bytes = std::string_view(bytes.Data(chunk->start + layout::kStringText, size), size);
-      const bool utf8 = bytes.U32(chunk->start + layout::kStringEncoding) == layout::kUtf8Encoding;
-      stored.kind += utf8 ? 2u : 4u;
+    const StoredText stored = StoredTextOf(bytes, chunk, isSortForm);
+    const std::size_t hash = HashOf(stored);
+    std::size_t slot = hash & (slots_.size() - 1);
+    for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
+      const quint32 text = slots_[slot] - 1;
+      if (hashes_[text] == hash && stored_[text] == stored) return text;
     }
-    const auto [found, isNew] = indexOf_.try_emplace(stored, quint32(column_.distinct.size()));
-    if (isNew) column_.distinct.push_back(KeyText(chunk ? tldb::ReadStringText(bytes, *chunk) : QString(), isSortForm));
-    return found->second;
+    const quint32 text = quint32(column_.distinct.size());
+    column_.distinct.push_back(KeyText(chunk ? tldb::ReadStringText(bytes, *chunk) : QString(), isSortForm));
+    stored_.push_back(stored);
+    hashes_.push_back(hash);
+    slots_[slot] = text + 1;
+    if (2 * stored_.size() > slots_.size()) Grow();
+    return text;
+  }
+
+  static StoredText StoredTextOf(tldb::ByteView bytes, const tldb::DataChunkRef* chunk, bool isSortForm) {
+    StoredText stored{std::string_view(), isSortForm ? 1u : 0u};
+    if (!chunk) return stored;
+    const quint32 size = chunk->totalSize >= layout::kStringText ? bytes.U32(chunk->start + layout::kStringSize) : 0;
+    if (chunk->totalSize < layout::kStringText || size > chunk->totalSize - layout::kStringText) {
+      tldb::ReadStringText(bytes, *chunk);  // throws DbError::Damaged
+    }
+    stored.bytes = std::string_view(bytes.Data(chunk->start + layout::kStringText, size), size);
+    const bool utf8 = bytes.U32(chunk->start + layout::kStringEncoding) == layout::kUtf8Encoding;
+    stored.kind += utf8 ? 2u : 4u;
+    return stored;
+  }
+
+  void Grow() {
+    std::vector<quint32> grown(2 * slots_.size(), 0);
+    for (quint32 text = 0; text < stored_.size(); ++text) {
+      std::size_t slot = hashes_[text] & (grown.size() - 1);
+      while (grown[slot] != 0) slot = (slot + 1) & (grown.size() - 1);
+      grown[slot] = text + 1;
+    }
+    slots_.swap(grown);
   }
 
   QString KeyText(const QString& text, bool isSortForm) const {
@@ -97,7 +121,9 @@ class ColumnReader {
 
   IndexKeyColumn& column_;
   IndexKeyField field_;
-  std::unordered_map<StoredText, quint32, StoredTextHash> indexOf_;
+  std::vector<quint32> slots_;  // 0: free; else 1 + index into distinct
+  std::vector<StoredText> stored_;
+  std::vector<std::size_t> hashes_;
 };
 
 }  // namespace
