@@ -3,8 +3,11 @@
 #include "db/DbLayout.h"
 
 #include <QCollatorSortKey>
+#include <QtEndian>
 
 #include <algorithm>
+#include <future>
+#include <numeric>
 #include <optional>
 #include <string_view>
 
@@ -95,12 +98,14 @@ class ColumnReader {
   static StoredText StoredTextOf(tldb::ByteView bytes, const tldb::DataChunkRef* chunk, bool isSortForm) {
     StoredText stored{std::string_view(), isSortForm ? 1u : 0u};
     if (!chunk) return stored;
-    const quint32 size = chunk->totalSize >= layout::kStringText ? bytes.U32(chunk->start + layout::kStringSize) : 0;
-    if (chunk->totalSize < layout::kStringText || size > chunk->totalSize - layout::kStringText) {
+    // One bounds check for the 40-byte header: this runs for every key of every track.
+    const char* header = chunk->totalSize >= layout::kStringText ? bytes.Data(chunk->start, layout::kStringText) : nullptr;
+    const quint32 size = header ? qFromLittleEndian<quint32>(header + layout::kStringSize) : 0;
+    if (!header || size > chunk->totalSize - layout::kStringText) {
       tldb::ReadStringText(bytes, *chunk);  // throws DbError::Damaged
     }
     stored.bytes = std::string_view(bytes.Data(chunk->start + layout::kStringText, size), size);
-    const bool utf8 = bytes.U32(chunk->start + layout::kStringEncoding) == layout::kUtf8Encoding;
+    const bool utf8 = qFromLittleEndian<quint32>(header + layout::kStringEncoding) == layout::kUtf8Encoding;
     stored.kind += utf8 ? 2u : 4u;
     return stored;
   }
@@ -169,23 +174,33 @@ QCollator MakeIndexCollator(const QLocale& locale) {
   return collator;
 }
 
-std::vector<quint32> RankTexts(const std::vector<QString>& texts, const QCollator& collator) {
+std::vector<quint32> RankTexts(const std::vector<QString>& texts, const QLocale& collationLocale) {
   // Empty texts take rank 0 without a collation key; the others are sorted by key.
-  std::vector<quint32> order;
-  std::vector<QCollatorSortKey> keys;
-  keys.reserve(texts.size());
-  for (quint32 t = 0; t < texts.size(); ++t) {
-    if (texts[t].isEmpty()) continue;
-    order.push_back(quint32(keys.size()));
-    keys.push_back(collator.sortKey(texts[t]));
-  }
   std::vector<quint32> textOfKey;
-  textOfKey.reserve(keys.size());
+  textOfKey.reserve(texts.size());
   for (quint32 t = 0; t < texts.size(); ++t) {
     if (!texts[t].isEmpty()) textOfKey.push_back(t);
   }
-  std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+  // The keys of tens of thousands of titles are the bulk of a rebuild: two
+  // threads make them, each with its own collator (not to be shared).
+  const auto keysOf = [&](std::size_t from, std::size_t to) {
+    const QCollator collator = MakeIndexCollator(collationLocale);
+    std::vector<QCollatorSortKey> part;
+    part.reserve(to - from);
+    for (std::size_t k = from; k < to; ++k) part.push_back(collator.sortKey(texts[textOfKey[k]]));
+    return part;
+  };
+  constexpr std::size_t kKeysWorthASecondThread = 4096;
+  const std::size_t half = textOfKey.size() >= kKeysWorthASecondThread ? textOfKey.size() / 2 : 0;
+  std::future<std::vector<QCollatorSortKey>> firstHalf;
+  if (half > 0) firstHalf = std::async(std::launch::async, keysOf, std::size_t(0), half);
+  std::vector<QCollatorSortKey> secondHalf = keysOf(half, textOfKey.size());
+  std::vector<QCollatorSortKey> keys = half > 0 ? firstHalf.get() : std::vector<QCollatorSortKey>();
+  keys.insert(keys.end(), secondHalf.begin(), secondHalf.end());
 
+  std::vector<quint32> order(keys.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
   std::vector<quint32> rank(texts.size(), 0);
   quint32 current = 1;  // 0: the empty text
   for (std::size_t i = 0; i < order.size(); ++i) {

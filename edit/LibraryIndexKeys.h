@@ -47,8 +47,8 @@ QString ArtistSortKey(const QString& artist);
 // Unicode root order (that of English).
 QCollator MakeIndexCollator(const QLocale& locale);
 
-// The collation rank of each of `texts`: equal texts (under the collator)
+// The collation rank of each of `texts` under MakeIndexCollator: equal texts
 // share a rank, an empty text ranks before every other.
-std::vector<quint32> RankTexts(const std::vector<QString>& texts, const QCollator& collator);
+std::vector<quint32> RankTexts(const std::vector<QString>& texts, const QLocale& collationLocale);
 
 }  // namespace tledit

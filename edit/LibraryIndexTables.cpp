@@ -107,11 +107,10 @@ void LibraryIndexSorter::Prepare(const std::vector<quint32>& sortTypes) {
       }
     }
   }
-  // A collator is not to be shared between threads: each makes its own.
   std::vector<std::pair<IndexKeyField, std::future<std::vector<quint32>>>> work;
   for (IndexKeyField field : fields) {
     work.emplace_back(field, std::async(std::launch::async, [this, field] {
-                        return RankTexts(keys_.Column(field).distinct, MakeIndexCollator(locale_));
+                        return RankTexts(keys_.Column(field).distinct, locale_);
                       }));
   }
   for (auto& [field, ranks] : work) ranks_[static_cast<int>(field)] = ranks.get();
@@ -119,7 +118,7 @@ void LibraryIndexSorter::Prepare(const std::vector<quint32>& sortTypes) {
 
 const std::vector<quint32>& LibraryIndexSorter::Ranks(IndexKeyField field) {
   std::optional<std::vector<quint32>>& slot = ranks_[static_cast<int>(field)];
-  if (!slot) slot = RankTexts(keys_.Column(field).distinct, MakeIndexCollator(locale_));
+  if (!slot) slot = RankTexts(keys_.Column(field).distinct, locale_);
   return *slot;
 }
 
