@@ -2,7 +2,9 @@
 
 #include "db/DbLayout.h"
 #include "edit/PlaylistSections.h"
-#include "edit/SpliceEdits.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace tledit {
 
@@ -12,18 +14,20 @@ namespace {
 
 constexpr qint64 kSortTypeField = 24;
 
-void RewriteSite(tldb::DbEditBuffer& buffer, const IndexSite& site, const RebuiltSpan& span, SpliceEdits& edits) {
+// The span is rewritten in place: the bytes both versions cover are patched
+// and only the difference in length is inserted or removed, so only the
+// bytes behind the span move (the track list before it stays where it is).
+void RewriteSite(tldb::DbEditBuffer& buffer, const IndexSite& site, const RebuiltSpan& span) {
   const qint64 start = site.chunks[site.firstIndexChunk].start;
   const qint64 length = site.chunks[site.lastIndexChunk].End() - start;
   const QByteArrayView current(buffer.Bytes().constData() + start, length);
-  if (current == QByteArrayView(span.bytes)) return;
-  if (span.bytes.size() == length) {
-    buffer.Patch(start, span.bytes);
-    return;
-  }
+  const QByteArrayView rebuilt(span.bytes);
+  if (current == rebuilt) return;
+  const qint64 common = std::min(length, rebuilt.size());
+  if (current.first(common) != rebuilt.first(common)) buffer.Patch(start, rebuilt.first(common));
   const std::vector<qint64> enclosing = {0, site.sectionStart, site.master.start};
-  edits.Insert(start, span.bytes, enclosing);
-  edits.Remove(start, length, enclosing);
+  if (rebuilt.size() > length) buffer.InsertWithin(start + length, rebuilt.sliced(length), enclosing);
+  if (rebuilt.size() < length) buffer.RemoveWithin(start + common, length - common, enclosing);
   if (span.chunkCountDelta != 0) {
     buffer.AddToCount(site.master.start + layout::kPlaylistDataCount, span.chunkCountDelta);
   }
@@ -61,9 +65,13 @@ quint32 IndexSortTypeOf(tldb::ByteView bytes, const tldb::DataChunkRef& chunk) {
 
 void RewriteIndexSites(tldb::DbEditBuffer& buffer, const std::vector<IndexSite>& sites,
                        const std::vector<RebuiltSpan>& spans) {
-  SpliceEdits edits;
-  for (std::size_t i = 0; i < sites.size(); ++i) RewriteSite(buffer, sites[i], spans[i], edits);
-  edits.ApplyTo(buffer);
+  // From the last site to the first: an edit moves only the bytes behind it,
+  // so the positions of the sites before it still hold.
+  std::vector<std::size_t> order(sites.size());
+  std::iota(order.begin(), order.end(), std::size_t(0));
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return sites[a].master.start > sites[b].master.start; });
+  for (std::size_t i : order) RewriteSite(buffer, sites[i], spans[i]);
 }
 
 }  // namespace tledit

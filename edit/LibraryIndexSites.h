@@ -35,8 +35,8 @@ struct RebuiltSpan {
   qint64 chunkCountDelta = 0;
 };
 
-// Replaces each site's span (same length: patched in place; else all sites
-// spliced in one pass) and fixes DataCount and the sizes.
+// Replaces each site's span in place (patched where the lengths agree; only
+// the bytes behind a span move) and fixes DataCount and the sizes.
 void RewriteIndexSites(tldb::DbEditBuffer& buffer, const std::vector<IndexSite>& sites,
                        const std::vector<RebuiltSpan>& spans);
 
