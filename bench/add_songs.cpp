@@ -14,6 +14,7 @@
 #include "media/MediaFacts.h"
 #include "bench/support/IndexedLibrary.h"
 #include "tests/support/DbImageBuilder.h"
+#include "tests/support/PcmWav.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,19 +35,6 @@
 namespace {
 
 
-QByteArray ToneWav(quint32 rate, double seconds) {
-  QByteArray samples;
-  for (quint32 i = 0; i < quint32(rate * seconds); ++i) {
-    char sample[2];
-    qToLittleEndian(qint16(16000 * std::sin(2 * std::numbers::pi * 440 * i / rate)), sample);
-    samples.append(sample, 2);
-  }
-  auto le32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
-  auto le16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
-  return "RIFF" + le32(quint32(36 + samples.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) +
-         le32(rate * 2) + le16(2) + le16(16) + "data" + le32(quint32(samples.size())) + samples;
-}
-
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -57,7 +45,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 QStringList MakeMp3Files(const QString& folder, int count) {
   const QString wav = folder + QStringLiteral("/tone.wav");
   const QString mp3 = folder + QStringLiteral("/tone.mp3");
-  if (!WriteFile(wav, ToneWav(44100, 3.0)) ||
+  if (!WriteFile(wav, dbtest::PcmWav(44100, 1, 3.0)) ||
       QProcess::execute(QStringLiteral("lame"), {"--quiet", "-b", "128", wav, mp3}) != 0) {
     return {};
   }

@@ -7,6 +7,8 @@
 #include "edit/RandomSource.h"
 #include "edit/TrackLookup.h"
 
+#include "tests/support/PcmWav.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -94,26 +96,8 @@ struct RecordingProgress final : tledit::AddProgress {
   void DiskInfoChanged() override { ++diskInfoRefreshes; }
 };
 
-// 16-bit PCM: a 440 Hz tone with a burst of noise (so VBR encoders vary).
 inline QByteArray WavBytes(quint32 sampleRate, quint16 channels, double seconds) {
-  const quint32 frames = quint32(sampleRate * seconds);
-  QByteArray samples;
-  QRandomGenerator noise(7);
-  for (quint32 frame = 0; frame < frames; ++frame) {
-    double value = 0.5 * std::sin(2 * std::numbers::pi * 440 * frame / sampleRate);
-    if (frame > frames / 3 && frame < frames / 2) value += 0.4 * (noise.generateDouble() - 0.5);
-    for (int c = 0; c < channels; ++c) {
-      char sample[2];
-      qToLittleEndian(qint16(value * 32767), sample);
-      samples.append(sample, 2);
-    }
-  }
-  auto le32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
-  auto le16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
-  const quint16 blockAlign = quint16(channels * 2);
-  return "RIFF" + le32(quint32(36 + samples.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(channels) +
-         le32(sampleRate) + le32(sampleRate * blockAlign) + le16(blockAlign) + le16(16) + "data" +
-         le32(quint32(samples.size())) + samples;
+  return dbtest::PcmWav(sampleRate, channels, seconds);
 }
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes) {

@@ -6,6 +6,8 @@
 
 #include "platform/ProgramFolder.h"
 
+#include "tests/support/PcmWav.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,19 +25,6 @@
 using namespace gpodtest;
 
 namespace {
-
-QByteArray ToneWav(quint32 rate, double seconds) {
-  QByteArray samples;
-  for (quint32 i = 0; i < quint32(rate * seconds); ++i) {
-    char sample[2];
-    qToLittleEndian(qint16(16000 * std::sin(2 * std::numbers::pi * 440 * i / rate)), sample);
-    samples.append(sample, 2);
-  }
-  auto le32 = [](quint32 v) { char b[4]; qToLittleEndian(v, b); return QByteArray(b, 4); };
-  auto le16 = [](quint16 v) { char b[2]; qToLittleEndian(v, b); return QByteArray(b, 2); };
-  return "RIFF" + le32(quint32(36 + samples.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) +
-         le32(rate * 2) + le16(2) + le16(16) + "data" + le32(quint32(samples.size())) + samples;
-}
 
 bool RunProgram(const QString& program, const QStringList& arguments, QByteArray* out = nullptr) {
   QProcess process;
@@ -84,7 +73,7 @@ TEST(AddFilesVsGpod, AddedSongsReadBackWithTheirFactsAndPlaylists) {
   const QString wav44 = sources.filePath(QStringLiteral("tone44.wav"));
   const QString wav = sources.filePath(QStringLiteral("Quiet Tone.wav"));
   const QString mp3 = sources.filePath(QStringLiteral("tagged.mp3"));
-  for (const auto& [path, bytes] : {std::pair{wav44, ToneWav(44100, 1.0)}, std::pair{wav, ToneWav(22050, 0.5)}}) {
+  for (const auto& [path, bytes] : {std::pair{wav44, dbtest::PcmWav(44100, 1, 1.0)}, std::pair{wav, dbtest::PcmWav(22050, 1, 0.5)}}) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
   }
