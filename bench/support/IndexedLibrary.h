@@ -10,19 +10,8 @@
 #include "tests/support/DbImageBuilder.h"
 
 #include <QByteArray>
-#include <QtEndian>
 
 namespace benchsupport {
-
-inline QByteArray EmptyLetterTable(quint32 sortType) {
-  QByteArray table(40, '\0');
-  table.replace(0, 4, "mhod");
-  qToLittleEndian<quint32>(24, table.data() + 4);   // header size
-  qToLittleEndian<quint32>(40, table.data() + 8);   // total size
-  qToLittleEndian<quint32>(53, table.data() + 12);  // data type
-  qToLittleEndian<quint32>(sortType, table.data() + 24);
-  return table;
-}
 
 inline QByteArray WithIndexChunks(const QByteArray& bytes) {
   tldb::DbEditBuffer buffer(bytes, QStringLiteral("unused"));
@@ -31,7 +20,7 @@ inline QByteArray WithIndexChunks(const QByteArray& bytes) {
   for (auto section = sections.playlistSections.rbegin(); section != sections.playlistSections.rend(); ++section) {
     const tldb::PlaylistRef master = tldb::ListPlaylists(buffer.View(), *section).front();
     QByteArray pairs;
-    for (quint32 sortType : {3u, 5u, 4u, 7u, 18u}) pairs += dbtest::IndexChunk(sortType, {}) + EmptyLetterTable(sortType);
+    for (quint32 sortType : {3u, 5u, 4u, 7u, 18u}) pairs += dbtest::IndexChunk(sortType, {}) + dbtest::LetterTableChunk(sortType, {});
     const tldb::DataChunkRef title = tldb::ListDataChunks(buffer.View(), master).front();
     buffer.InsertWithin(title.End(), pairs, {0, section->start, master.start});
     buffer.AddToCount(master.start + tldb::layout::kPlaylistDataCount, 10);

@@ -20,12 +20,6 @@ namespace {
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
-struct Run {
-  char16_t letter;
-  quint32 first;
-  quint32 count;
-};
-
 // Written out field by field, independently of the code under test.
 QByteArray Expected52(quint32 sortType, const std::vector<quint32>& entries) {
   QByteArray chunk(72 + 4 * qsizetype(entries.size()), '\0');
@@ -39,25 +33,9 @@ QByteArray Expected52(quint32 sortType, const std::vector<quint32>& entries) {
   return chunk;
 }
 
-QByteArray Expected53(quint32 sortType, const std::vector<Run>& runs) {
-  QByteArray chunk(40 + 12 * qsizetype(runs.size()), '\0');
-  chunk.replace(0, 4, "mhod");
-  qToLittleEndian<quint32>(24, chunk.data() + 4);
-  qToLittleEndian<quint32>(quint32(chunk.size()), chunk.data() + 8);
-  qToLittleEndian<quint32>(53, chunk.data() + 12);
-  qToLittleEndian<quint32>(sortType, chunk.data() + 24);
-  qToLittleEndian<quint32>(quint32(runs.size()), chunk.data() + 28);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    qToLittleEndian<quint16>(runs[i].letter, chunk.data() + 40 + 12 * i);
-    qToLittleEndian<quint32>(runs[i].first, chunk.data() + 44 + 12 * i);
-    qToLittleEndian<quint32>(runs[i].count, chunk.data() + 48 + 12 * i);
-  }
-  return chunk;
-}
-
 // A stale pair: an index with no entries and a letter table with no runs.
 std::vector<QByteArray> StalePair(quint32 sortType) {
-  return {IndexChunk(sortType, {}), Expected53(sortType, {})};
+  return {IndexChunk(sortType, {}), LetterTableChunk(sortType, {})};
 }
 
 Playlist MasterWithChunks(const std::vector<quint32>& items, const std::vector<QByteArray>& chunks) {
@@ -124,20 +102,20 @@ TEST(LibraryIndexRebuild, SeenThreeTracksGiveTheFivePairs) {
   const std::vector<QByteArray> expected = {
       MasterChunks(db, 1).front(),  // the title chunk, unchanged
       Expected52(3, {1, 0, 2}),
-      Expected53(3, {{u'A', 0, 1}, {u'B', 1, 1}, {u'\u6771', 2, 1}}),
+      LetterTableChunk(3, {{u'A', 0, 1}, {u'B', 1, 1}, {u'\u6771', 2, 1}}),
       Expected52(5, {1, 2, 0}),
-      Expected53(5, {{u'A', 0, 1}, {u'B', 1, 2}}),
+      LetterTableChunk(5, {{u'A', 0, 1}, {u'B', 1, 2}}),
       Expected52(4, {1, 2, 0}),
-      Expected53(4, {{u'0', 0, 1}, {u'A', 1, 2}}),
+      LetterTableChunk(4, {{u'0', 0, 1}, {u'A', 1, 2}}),
       Expected52(7, {1, 2, 0}),
-      Expected53(7, {{u'P', 0, 1}, {u'R', 1, 2}}),
+      LetterTableChunk(7, {{u'P', 0, 1}, {u'R', 1, 2}}),
       Expected52(18, {1, 0, 2}),
-      Expected53(18, {{u'0', 0, 1}, {u'L', 1, 1}, {u'M', 2, 1}}),
+      LetterTableChunk(18, {{u'0', 0, 1}, {u'L', 1, 1}, {u'M', 2, 1}}),
   };
   EXPECT_EQ(MasterChunks(after, 1), expected);
   EXPECT_EQ(MasterChunks(after, 2), expected);
   EXPECT_EQ(Expected52(3, {1, 0, 2}).size(), 84);
-  EXPECT_EQ(Expected53(3, {{u'A', 0, 1}, {u'B', 1, 1}, {u'\u6771', 2, 1}}).size(), 76);
+  EXPECT_EQ(LetterTableChunk(3, {{u'A', 0, 1}, {u'B', 1, 1}, {u'\u6771', 2, 1}}).size(), 76);
 }
 
 // Title-only tables for a few titles, to check the sort and the letter rule.
@@ -162,12 +140,12 @@ TEST(LibraryIndexRebuild, LettersFollowTheSortedKeysAndMayRepeat) {
   // No accent folding: É is a letter of its own, between two runs of E.
   auto [entries, letters] = TitleIndexOf({"Ezra", QString::fromUtf8("Émile"), "eagle"});
   EXPECT_EQ(entries, (std::vector<quint32>{2, 1, 0}));
-  EXPECT_EQ(letters, Expected53(3, {{u'E', 0, 1}, {u'\u00C9', 1, 1}, {u'E', 2, 1}}));
+  EXPECT_EQ(letters, LetterTableChunk(3, {{u'E', 0, 1}, {u'\u00C9', 1, 1}, {u'E', 2, 1}}));
 
   // Empty first; no letter or digit, or a digit first, all file under "0".
   std::tie(entries, letters) = TitleIndexOf({"Zoo", "7 Years", "", "...", "track 10", "track 9"});
   EXPECT_EQ(entries, (std::vector<quint32>{2, 3, 1, 5, 4, 0}));
-  EXPECT_EQ(letters, Expected53(3, {{u'0', 0, 3}, {u'T', 3, 2}, {u'Z', 5, 1}}));
+  EXPECT_EQ(letters, LetterTableChunk(3, {{u'0', 0, 3}, {u'T', 3, 2}, {u'Z', 5, 1}}));
 }
 
 TEST(LibraryIndexRebuild, IndexLetterTable) {
@@ -203,7 +181,7 @@ TEST(LibraryIndexRebuild, SortFormsDiscAndTrackNumbersDecide) {
   const std::vector<QByteArray> chunks = MasterChunks(Rebuilt(built.bytes), 1);
   // "Aaa"; then "Same": disc 1 track 9, disc 1 track 10 ("b" before "d1 t10"), disc 2.
   EXPECT_EQ(chunks.at(1), Expected52(4, {3, 2, 4, 1, 0}));
-  EXPECT_EQ(chunks.at(2), Expected53(4, {{u'A', 0, 1}, {u'S', 1, 4}}));
+  EXPECT_EQ(chunks.at(2), LetterTableChunk(4, {{u'A', 0, 1}, {u'S', 1, 4}}));
 }
 
 TEST(LibraryIndexRebuild, ArtistTheRuleAndSortArtist) {
@@ -214,7 +192,7 @@ TEST(LibraryIndexRebuild, ArtistTheRuleAndSortArtist) {
   const std::vector<QByteArray> chunks = MasterChunks(Rebuilt(db), 1);
   // "Abba sort", "Wham", "Who, The": the letters come from these keys.
   EXPECT_EQ(chunks.at(1), Expected52(5, {2, 1, 0}));
-  EXPECT_EQ(chunks.at(2), Expected53(5, {{u'A', 0, 1}, {u'W', 1, 2}}));
+  EXPECT_EQ(chunks.at(2), LetterTableChunk(5, {{u'A', 0, 1}, {u'W', 1, 2}}));
 }
 
 TEST(LibraryIndexRebuild, UnknownSortTypesAreDroppedWithTheirLetterTables) {
@@ -232,7 +210,7 @@ TEST(LibraryIndexRebuild, UnknownSortTypesAreDroppedWithTheirLetterTables) {
   const std::vector<QByteArray> expected = {MasterChunks(built.bytes, 1).front(),
                                             Expected52(3, {1, 0}),
                                             Expected52(18, {1, 0}),
-                                            Expected53(18, {{u'0', 0, 1}, {u'X', 1, 1}}),
+                                            LetterTableChunk(18, {{u'0', 0, 1}, {u'X', 1, 1}}),
                                             DataChunk(102, QByteArray(8, 'x'))};
   EXPECT_EQ(MasterChunks(after, 1), expected);
   const tldb::PlaylistRef master = tldb::ListPlaylists(tldb::ByteView(after), tldb::ListSections(tldb::ByteView(after))[1])[0];

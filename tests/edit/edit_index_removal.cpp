@@ -19,31 +19,13 @@ namespace {
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
-struct Run {
-  char16_t letter;
-  quint32 first;
-  quint32 count;
-};
-
-QByteArray LetterTable(quint32 sortType, const std::vector<Run>& runs) {
-  QByteArray body(16 + 12 * qsizetype(runs.size()), '\0');
-  qToLittleEndian<quint32>(sortType, body.data());
-  qToLittleEndian<quint32>(quint32(runs.size()), body.data() + 4);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    qToLittleEndian<quint16>(runs[i].letter, body.data() + 16 + 12 * i);
-    qToLittleEndian<quint32>(runs[i].first, body.data() + 20 + 12 * i);
-    qToLittleEndian<quint32>(runs[i].count, body.data() + 24 + 12 * i);
-  }
-  return DataChunk(53, body);
-}
-
 // Titles Beta, apple, Cat, dog (ids 1-4) and a master with the given title index.
 QByteArray Library(std::initializer_list<quint32> ids, const std::vector<quint32>& entries,
-                   const std::vector<Run>& runs) {
+                   const std::vector<LetterRun>& runs) {
   const std::map<quint32, QString> titles = {{1, "Beta"}, {2, "apple"}, {3, "Cat"}, {4, "dog"}};
   std::vector<Track> tracks;
   for (quint32 id : ids) tracks.push_back(Track(id).Title(titles.at(id)));
-  Playlist master = Playlist("iPod").Master().Chunk(IndexChunk(3, entries)).Chunk(LetterTable(3, runs));
+  Playlist master = Playlist("iPod").Master().Chunk(IndexChunk(3, entries)).Chunk(LetterTableChunk(3, runs));
   master.Items(std::vector<quint32>(ids));
   return DbImageBuilder().Tracks(tracks).Playlists({master}).Build().bytes;
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <stdexcept>
 
@@ -89,6 +90,19 @@ QByteArray IndexChunk(quint32 sortType, const std::vector<quint32>& entries) {
   Put32(body, 4, static_cast<quint32>(entries.size()));
   for (std::size_t i = 0; i < entries.size(); ++i) Put32(body, 48 + 4 * static_cast<qint64>(i), entries[i]);
   return DataChunk(52, body);
+}
+
+QByteArray LetterTableChunk(quint32 sortType, const std::vector<LetterRun>& runs) {
+  QByteArray body(16 + 12 * static_cast<qsizetype>(runs.size()), '\0');
+  Put32(body, 0, sortType);
+  Put32(body, 4, static_cast<quint32>(runs.size()));
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const qint64 entry = 16 + 12 * static_cast<qint64>(i);
+    qToLittleEndian<quint16>(runs[i].letter, body.data() + entry);  // one UTF-16 unit, then 2 zero bytes
+    Put32(body, entry + 4, runs[i].first);
+    Put32(body, entry + 8, runs[i].count);
+  }
+  return DataChunk(53, body);
 }
 
 QByteArray ItemChunk(quint32 trackId, quint32 position) {

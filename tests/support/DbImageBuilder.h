@@ -27,6 +27,12 @@ QByteArray RawUtf16StringChunk(quint32 dataType, const QByteArray& utf16Bytes); 
 QByteArray DataChunk(quint32 dataType, const QByteArray& body);     // 24-byte header + body
 QByteArray PositionChunk(quint32 position);                         // 44 bytes, type 100
 QByteArray IndexChunk(quint32 sortType, const std::vector<quint32>& entries);  // type 52
+struct LetterRun {
+  char16_t letter;
+  quint32 first;  // 0-based position in the index
+  quint32 count;
+};
+QByteArray LetterTableChunk(quint32 sortType, const std::vector<LetterRun>& runs);  // type 53
 QByteArray ItemChunk(quint32 trackId, quint32 position);            // 76 + 44 bytes
 QByteArray GroupHeaderItem(quint32 groupId, const QString& name);   // flag 0x100, track 0, string child
 
