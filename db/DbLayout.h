@@ -35,6 +35,8 @@ constexpr qint64 kTrackRating = 31;
 constexpr qint64 kTrackModifiedTime = 32;
 constexpr qint64 kTrackFileSize = 36;
 constexpr qint64 kTrackDuration = 40;
+constexpr qint64 kTrackNumber = 44;
+constexpr qint64 kTrackDiscNumber = 92;  // libgpod's mhit layout
 constexpr qint64 kTrackAddedTime = 104;
 constexpr qint64 kTrackMediaKind = 208;
 // The readers need the fields up to FileSize; a header shorter than this is damaged.

@@ -17,10 +17,6 @@ namespace layout = tldb::layout;
 
 namespace {
 
-// Track chunk offsets read for the index (libgpod's mhit layout).
-constexpr qint64 kTrackNumber = 44;
-constexpr qint64 kDiscNumber = 92;
-
 // Data types of the sort forms that, when not empty, replace the plain text.
 constexpr quint32 kSortArtistType = 23;
 constexpr quint32 kSortTitleType = 27;
@@ -154,8 +150,8 @@ TrackListKeys ReadTrackListKeys(tldb::ByteView bytes, const tldb::SectionRef& tr
     for (int f = 0; f < kIndexKeyFieldCount; ++f) {
       readers[f].Add(bytes, plain[f] ? &*plain[f] : nullptr, sortForm[f] ? &*sortForm[f] : nullptr);
     }
-    keys.trackNumbers.push_back(HeaderField(bytes, track, kTrackNumber));
-    keys.discNumbers.push_back(HeaderField(bytes, track, kDiscNumber));
+    keys.trackNumbers.push_back(HeaderField(bytes, track, layout::kTrackNumber));
+    keys.discNumbers.push_back(HeaderField(bytes, track, layout::kTrackDiscNumber));
   }
   return keys;
 }

@@ -17,7 +17,6 @@ namespace {
 // Track chunk fields written for a new track (offsets from the chunk start).
 constexpr qint64 kAlwaysOne = 20;
 constexpr qint64 kMp3Marker = 29;
-constexpr qint64 kTrackNumber = 44;
 constexpr qint64 kYear = 52;
 constexpr qint64 kBitRate = 56;
 constexpr qint64 kSampleRateFixed = 60;   // Hz × 65536, kept to 32 bits
@@ -69,7 +68,7 @@ QByteArray BuildHeader(const NewTrackFacts& facts, quint32 trackId, quint32 modi
   Put32(header, layout::kTrackModifiedTime, modifiedTime);
   Put32(header, layout::kTrackFileSize, facts.fileSize);
   Put32(header, layout::kTrackDuration, facts.durationMs);
-  Put32(header, kTrackNumber, facts.trackNumber);
+  Put32(header, layout::kTrackNumber, facts.trackNumber);
   Put32(header, kYear, facts.year);
   Put32(header, kBitRate, facts.bitRateKbps);
   // Rates from 65536 Hz up do not fit; like libgpod, the bits above 32 are lost.
