@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/language/Multilanguage.h"
+#include "language/Multilanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
@@ -11,15 +11,13 @@
 
 namespace {
 
-bool languageFolderExists()
-{
+bool languageFolderExists() {
     const QString folder =
         platform::FindEntryIgnoringCase(platform::ProgramFolder(), QStringLiteral("lang"));
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
-void warnSecondCopy(platform::Dialogs& dialogs)
-{
+void warnSecondCopy(platform::Dialogs& dialogs) {
     dialogs.showMessage(Translate(QStringLiteral("You have the program running all ready!")),
                         Translate(QStringLiteral("WARNING!")), platform::MessageIcon::Warning,
                         /*topmost=*/true);
@@ -27,12 +25,9 @@ void warnSecondCopy(platform::Dialogs& dialogs)
 
 }  // namespace
 
-int RunStartup(const StartupSeams& seams)
-{
-    if (!seams.programFolder.isEmpty())
-        platform::OverrideProgramFolder(seams.programFolder);
-    if (!languageFolderExists())
-        return 0;
+int RunStartup(const StartupSeams& seams) {
+    if (!seams.programFolder.isEmpty()) platform::OverrideProgramFolder(seams.programFolder);
+    if (!languageFolderExists()) return 0;
 
     // Before the lock test, so that the warning speaks the user's language.
     LoadLanguage();

@@ -5,8 +5,7 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // The program takes no arguments, not even Qt's own (-platform, -style):
     // only the program name is handed on.
     int qtArgc = argc > 0 ? 1 : 0;

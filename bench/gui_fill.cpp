@@ -43,25 +43,21 @@ private:
 // Longest gap between two turns of the event loop while it runs.
 class GapMeter {
 public:
-    GapMeter()
-    {
+    GapMeter() {
         timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0)
-                longest_ = std::max(longest_, now - last_);
+            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
             last_ = now;
         });
     }
-    void start()
-    {
+    void start() {
         longest_ = 0;
         last_ = -1;
         clock_.start();
         timer_.start();
     }
-    double stopMs()
-    {
+    double stopMs() {
         timer_.stop();
         return static_cast<double>(longest_) / 1e6;
     }
@@ -76,8 +72,7 @@ private:
 // Runs the event loop until `signal` of `window` arrives; returns the time
 // from `action` (run inside the loop) to the signal, in ms.
 template <typename Signal, typename Action>
-double timeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs)
-{
+double timeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs) {
     GapMeter gaps;
     QElapsedTimer clock;
     double elapsed = -1;
@@ -99,16 +94,13 @@ double timeUntil(TForm1& window, Signal signal, Action action, double& longestGa
 
 }  // namespace
 
-int main(int argc, char* argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir folder;
     QDir().mkpath(folder.path() + "/Lang");
     QFile language(folder.path() + "/Lang/Bench.lng");
-    if (!language.open(QIODevice::WriteOnly))
-        return 1;
+    if (!language.open(QIODevice::WriteOnly)) return 1;
     language.write("[Strings]\nLanguageType=Bench\n");
     language.close();
     platform::OverrideProgramFolder(folder.path() + '/');
@@ -117,8 +109,7 @@ int main(int argc, char* argv[])
     QDir().mkpath(root + "/iPod_Control/iTunes");
     QFile database(root + "/iPod_Control/iTunes/iTunesDB");
     const QByteArray bytes = dbtest::BuildSyntheticDatabase(trackCount);
-    if (!database.open(QIODevice::WriteOnly) || database.write(bytes) != bytes.size())
-        return 1;
+    if (!database.open(QIODevice::WriteOnly) || database.write(bytes) != bytes.size()) return 1;
     database.close();
     if (qEnvironmentVariableIsSet("TRACKLARK_BENCH_BACKUP_EXISTS"))
         QFile::copy(database.fileName(), database.fileName() + ".bak");
@@ -130,27 +121,27 @@ int main(int argc, char* argv[])
     window.show();
 
     double treeGap = 0;
-    const double treeMs =
-        timeUntil(window, &TForm1::treeFillFinished, [&] { window.Timer1Timer(); }, treeGap);
+    const double treeMs = timeUntil(
+        window, &TForm1::treeFillFinished, [&] { window.Timer1Timer(); }, treeGap);
     const QString master = window.catalogue().PlaylistNames.value(0);
     QTreeWidgetItem* node = nullptr;
     for (int i = 0; i < window.rootNode()->childCount(); ++i) {
-        if (window.rootNode()->child(i)->text(0) == master)
-            node = window.rootNode()->child(i);
+        if (window.rootNode()->child(i)->text(0) == master) node = window.rootNode()->child(i);
     }
     if (node == nullptr) {
         std::fprintf(stderr, "the master playlist is not in the tree\n");
         return 1;
     }
     double listGap = 0;
-    const double listMs = timeUntil(window, &TForm1::songListFillFinished,
-                                    [&] { window.TreeView1->setCurrentItem(node); }, listGap);
+    const double listMs = timeUntil(
+        window, &TForm1::songListFillFinished, [&] { window.TreeView1->setCurrentItem(node); },
+        listGap);
 
     std::printf("database: %d tracks, %.1f MB\n", trackCount, bytes.size() / 1e6);
     std::printf("detection to filled tree:   %7.1f ms, longest GUI gap %6.1f ms (%d groups)\n",
                 treeMs, treeGap, window.rootNode()->childCount());
-    std::printf("master playlist to list:    %7.1f ms, longest GUI gap %6.1f ms (%d rows)\n", listMs,
-                listGap, window.SongPlayList->model()->rowCount());
+    std::printf("master playlist to list:    %7.1f ms, longest GUI gap %6.1f ms (%d rows)\n",
+                listMs, listGap, window.SongPlayList->model()->rowCount());
     const bool ok = treeMs >= 0 && treeMs < 1000 && listMs >= 0 && listMs < 1000 && treeGap <= 50 &&
                     listGap <= 50;
     std::printf("%s\n", ok ? "within targets (1 s, 50 ms)" : "OUTSIDE the targets (1 s, 50 ms)");

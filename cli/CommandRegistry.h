@@ -18,32 +18,32 @@ namespace tlcli {
 using CommandFunction = int (*)(const QStringList& arguments);
 
 struct CommandInfo {
-  QString name;
-  QString summary;  // one line for the command list of --help
-  QString usage;    // "dump [--json] DB", without the program name
-  CommandFunction run = nullptr;
+    QString name;
+    QString summary;  // one line for the command list of --help
+    QString usage;    // "dump [--json] DB", without the program name
+    CommandFunction run = nullptr;
 };
 
 class CommandRegistry {
- public:
-  static void Register(const CommandInfo& command);
-  // nullptr when no command has that name.
-  static const CommandInfo* Find(const QString& name);
-  // Every command, sorted by name.
-  static std::vector<CommandInfo> All();
+public:
+    static void Register(const CommandInfo& command);
+    // nullptr when no command has that name.
+    static const CommandInfo* Find(const QString& name);
+    // Every command, sorted by name.
+    static std::vector<CommandInfo> All();
 
- private:
-  static std::vector<CommandInfo>& Commands();
+private:
+    static std::vector<CommandInfo>& Commands();
 };
 
 struct CommandRegistrar {
-  CommandRegistrar(const char* name, const char* summary, const char* usage, CommandFunction run);
+    CommandRegistrar(const char* name, const char* summary, const char* usage, CommandFunction run);
 };
 
 }  // namespace tlcli
 
-#define TRACKLARK_DB_COMMAND(name, summary, usage, function)                          \
-  namespace {                                                                          \
-  const ::tlcli::CommandRegistrar tracklarkDbCommandRegistrar_##name(#name, summary, \
-                                                                     usage, function); \
-  }
+#define TRACKLARK_DB_COMMAND(name, summary, usage, function)                                  \
+    namespace {                                                                               \
+    const ::tlcli::CommandRegistrar tracklarkDbCommandRegistrar_##name(#name, summary, usage, \
+                                                                       function);             \
+    }

@@ -8,11 +8,11 @@
 namespace tlcli {
 
 struct ResolvedDb {
-  QString dbFile;      // the iTunesDB file to read or edit
-  QString deviceRoot;  // the folder holding iPod_Control; empty when unknown
-  QString error;       // why the argument names no database; empty on success
+    QString dbFile;      // the iTunesDB file to read or edit
+    QString deviceRoot;  // the folder holding iPod_Control; empty when unknown
+    QString error;       // why the argument names no database; empty on success
 
-  bool ok() const { return error.isEmpty(); }
+    bool ok() const { return error.isEmpty(); }
 };
 
 // The path of the entry of `folder` whose name equals `name` ignoring case

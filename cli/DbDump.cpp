@@ -13,92 +13,96 @@ namespace {
 using namespace tldb;
 
 struct TitledPlaylist {
-  QString title;
-  PlaylistRef chunk;
+    QString title;
+    PlaylistRef chunk;
 };
 
 // The titled playlists of the section ReadPlaylistNames takes its names from:
 // the last playlist section after the first section.
 std::vector<TitledPlaylist> ListTitledPlaylists(ByteView bytes) {
-  std::optional<SectionRef> namesSection;
-  for (const SectionRef& section : ListSections(bytes)) {
-    if (section.index > 0 && section.type == layout::kPlaylistSectionType) namesSection = section;
-  }
-  std::vector<TitledPlaylist> titled;
-  if (!namesSection) return titled;
-  for (const PlaylistRef& playlist : ListPlaylists(bytes, *namesSection)) {
-    if (std::optional<QString> title = ReadPlaylistTitle(bytes, playlist)) {
-      titled.push_back({*title, playlist});
+    std::optional<SectionRef> namesSection;
+    for (const SectionRef& section : ListSections(bytes)) {
+        if (section.index > 0 && section.type == layout::kPlaylistSectionType)
+            namesSection = section;
     }
-  }
-  return titled;
+    std::vector<TitledPlaylist> titled;
+    if (!namesSection) return titled;
+    for (const PlaylistRef& playlist : ListPlaylists(bytes, *namesSection)) {
+        if (std::optional<QString> title = ReadPlaylistTitle(bytes, playlist)) {
+            titled.push_back({*title, playlist});
+        }
+    }
+    return titled;
 }
 
 std::vector<quint32> ItemTrackIds(ByteView bytes, const PlaylistRef& playlist) {
-  std::vector<quint32> ids;
-  for (const ItemChunkRef& item : ListItems(bytes, playlist)) {
-    if (!item.IsGroupHeader()) ids.push_back(item.trackId);
-  }
-  return ids;
+    std::vector<quint32> ids;
+    for (const ItemChunkRef& item : ListItems(bytes, playlist)) {
+        if (!item.IsGroupHeader()) ids.push_back(item.trackId);
+    }
+    return ids;
 }
 
 std::vector<quint32> ToNumbers(const QStringList& ids) {
-  std::vector<quint32> numbers;
-  numbers.reserve(ids.size());
-  for (const QString& id : ids) numbers.push_back(id.toUInt());
-  return numbers;
+    std::vector<quint32> numbers;
+    numbers.reserve(ids.size());
+    for (const QString& id : ids)
+        numbers.push_back(id.toUInt());
+    return numbers;
 }
 
 DbStatus ReadPlaylists(const QString& dbFile, std::vector<DumpedPlaylist>& playlists) {
-  QStringList names;
-  QStringList ordinaryNames;
-  if (DbStatus status = ReadPlaylistNames(dbFile, names, ordinaryNames); !status) return status;
+    QStringList names;
+    QStringList ordinaryNames;
+    if (DbStatus status = ReadPlaylistNames(dbFile, names, ordinaryNames); !status) return status;
 
-  std::vector<TitledPlaylist> chunks;
-  QByteArray bytes;
-  if (DbStatus status = CatchDbError([&] {
-        bytes = ReadDbFile(dbFile);
-        chunks = ListTitledPlaylists(ByteView(bytes));
-      });
-      !status) {
-    return status;
-  }
-
-  QHash<QString, int> timesSeen;
-  for (qsizetype i = 0; i < names.size(); ++i) {
-    DumpedPlaylist playlist;
-    playlist.title = names.at(i);
-    // The walk above visits the same chunks as ReadPlaylistNames, in order.
-    const TitledPlaylist* chunk =
-        i < qsizetype(chunks.size()) && chunks[i].title == playlist.title ? &chunks[i] : nullptr;
-    playlist.master = chunk && chunk->chunk.masterFlag != 0;
-    playlist.ordinary = chunk ? chunk->chunk.IsOrdinary() : ordinaryNames.contains(playlist.title);
-    if (timesSeen[playlist.title]++ == 0 || !chunk) {
-      QStringList ids;
-      bool ordinaryShown = false;
-      if (DbStatus status = ReadPlaylistTrackIds(dbFile, playlist.title, ids, ordinaryShown); !status) {
+    std::vector<TitledPlaylist> chunks;
+    QByteArray bytes;
+    if (DbStatus status = CatchDbError([&] {
+            bytes = ReadDbFile(dbFile);
+            chunks = ListTitledPlaylists(ByteView(bytes));
+        });
+        !status) {
         return status;
-      }
-      playlist.trackIds = ToNumbers(ids);
-    } else if (DbStatus status = CatchDbError([&] {
-                 playlist.trackIds = ItemTrackIds(ByteView(bytes), chunk->chunk);
-               });
-               !status) {
-      return status;
     }
-    playlists.push_back(std::move(playlist));
-  }
-  return DbStatus::Ok();
+
+    QHash<QString, int> timesSeen;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        DumpedPlaylist playlist;
+        playlist.title = names.at(i);
+        // The walk above visits the same chunks as ReadPlaylistNames, in order.
+        const TitledPlaylist* chunk =
+            i < qsizetype(chunks.size()) && chunks[i].title == playlist.title ? &chunks[i]
+                                                                              : nullptr;
+        playlist.master = chunk && chunk->chunk.masterFlag != 0;
+        playlist.ordinary =
+            chunk ? chunk->chunk.IsOrdinary() : ordinaryNames.contains(playlist.title);
+        if (timesSeen[playlist.title]++ == 0 || !chunk) {
+            QStringList ids;
+            bool ordinaryShown = false;
+            if (DbStatus status = ReadPlaylistTrackIds(dbFile, playlist.title, ids, ordinaryShown);
+                !status) {
+                return status;
+            }
+            playlist.trackIds = ToNumbers(ids);
+        } else if (DbStatus status = CatchDbError(
+                       [&] { playlist.trackIds = ItemTrackIds(ByteView(bytes), chunk->chunk); });
+                   !status) {
+            return status;
+        }
+        playlists.push_back(std::move(playlist));
+    }
+    return DbStatus::Ok();
 }
 
 }  // namespace
 
 DbStatus ReadDbDump(const QString& dbFile, DbDump& dump) {
-  dump = {};
-  if (DbStatus status = ReadPlaylists(dbFile, dump.playlists); !status) return status;
-  QStringList songIds;
-  QStringList fileTypeNames;
-  return ReadCatalogue(dbFile, dump.tracks, songIds, fileTypeNames);
+    dump = {};
+    if (DbStatus status = ReadPlaylists(dbFile, dump.playlists); !status) return status;
+    QStringList songIds;
+    QStringList fileTypeNames;
+    return ReadCatalogue(dbFile, dump.tracks, songIds, fileTypeNames);
 }
 
 }  // namespace tlcli

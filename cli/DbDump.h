@@ -11,15 +11,15 @@
 namespace tlcli {
 
 struct DumpedPlaylist {
-  QString title;
-  bool master = false;    // MasterFlag set
-  bool ordinary = false;  // MasterFlag 0 and at most two data chunks
-  std::vector<quint32> trackIds;
+    QString title;
+    bool master = false;    // MasterFlag set
+    bool ordinary = false;  // MasterFlag 0 and at most two data chunks
+    std::vector<quint32> trackIds;
 };
 
 struct DbDump {
-  std::vector<DumpedPlaylist> playlists;  // ReadPlaylistNames order
-  std::vector<tldb::TSongInfo> tracks;    // ReadCatalogue order
+    std::vector<DumpedPlaylist> playlists;  // ReadPlaylistNames order
+    std::vector<tldb::TSongInfo> tracks;    // ReadCatalogue order
 };
 
 // Playlists come from ReadPlaylistNames, each with the items ReadPlaylistTrackIds

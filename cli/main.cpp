@@ -13,52 +13,52 @@ using namespace tlcli;
 namespace {
 
 bool IsHelpOption(const QString& argument) {
-  return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
 }
 
 void PrintProgramHelp(QTextStream& stream) {
-  stream << "usage: tracklark-db COMMAND [OPTIONS] DB\n"
-            "       tracklark-db help COMMAND\n\n"
-            "DB is an iTunesDB file or the root folder of the device (the folder that\n"
-            "holds iPod_Control).\n\nCommands:\n";
-  for (const CommandInfo& command : CommandRegistry::All()) {
-    stream << "  " << command.name.leftJustified(18) << command.summary << '\n';
-  }
-  stream << "\nExit codes: 0 fine, 1 problems found or some files not added, 2 the\n"
-            "database cannot be read or is refused, 64 usage error.\n";
+    stream << "usage: tracklark-db COMMAND [OPTIONS] DB\n"
+              "       tracklark-db help COMMAND\n\n"
+              "DB is an iTunesDB file or the root folder of the device (the folder that\n"
+              "holds iPod_Control).\n\nCommands:\n";
+    for (const CommandInfo& command : CommandRegistry::All()) {
+        stream << "  " << command.name.leftJustified(18) << command.summary << '\n';
+    }
+    stream << "\nExit codes: 0 fine, 1 problems found or some files not added, 2 the\n"
+              "database cannot be read or is refused, 64 usage error.\n";
 }
 
 int Dispatch(const QStringList& arguments) {
-  if (arguments.isEmpty()) {
-    PrintError(QStringLiteral("no command given (try tracklark-db --help)"));
-    return kExitUsage;
-  }
-  const QString& first = arguments.first();
-  if (IsHelpOption(first) || (first == QLatin1String("help") && arguments.size() == 1)) {
-    PrintProgramHelp(StdOut());
-    return kExitOk;
-  }
-  const bool helpFor = first == QLatin1String("help");
-  const QString name = helpFor ? arguments.at(1) : first;
-  const CommandInfo* command = CommandRegistry::Find(name);
-  if (!command) {
-    PrintError(QStringLiteral("unknown command \"%1\" (try tracklark-db --help)").arg(name));
-    return kExitUsage;
-  }
-  const QStringList rest = arguments.mid(helpFor ? 2 : 1);
-  if (helpFor || std::any_of(rest.begin(), rest.end(), IsHelpOption)) {
-    PrintCommandHelp(*command);
-    return kExitOk;
-  }
-  return command->run(rest);
+    if (arguments.isEmpty()) {
+        PrintError(QStringLiteral("no command given (try tracklark-db --help)"));
+        return kExitUsage;
+    }
+    const QString& first = arguments.first();
+    if (IsHelpOption(first) || (first == QLatin1String("help") && arguments.size() == 1)) {
+        PrintProgramHelp(StdOut());
+        return kExitOk;
+    }
+    const bool helpFor = first == QLatin1String("help");
+    const QString name = helpFor ? arguments.at(1) : first;
+    const CommandInfo* command = CommandRegistry::Find(name);
+    if (!command) {
+        PrintError(QStringLiteral("unknown command \"%1\" (try tracklark-db --help)").arg(name));
+        return kExitUsage;
+    }
+    const QStringList rest = arguments.mid(helpFor ? 2 : 1);
+    if (helpFor || std::any_of(rest.begin(), rest.end(), IsHelpOption)) {
+        PrintCommandHelp(*command);
+        return kExitOk;
+    }
+    return command->run(rest);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("tracklark-db"));
-  const int exitCode = Dispatch(QCoreApplication::arguments().mid(1));
-  FlushOutput();
-  return exitCode;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tracklark-db"));
+    const int exitCode = Dispatch(QCoreApplication::arguments().mid(1));
+    FlushOutput();
+    return exitCode;
 }

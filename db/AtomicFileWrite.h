@@ -17,11 +17,11 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // Test seam: while an object of this class lives, WriteFileAtomically fails at
 // `step` as if the operating system had refused it. Not for concurrent use.
 class ScopedCommitFailure {
- public:
-  explicit ScopedCommitFailure(CommitStep step);
-  ~ScopedCommitFailure();
-  ScopedCommitFailure(const ScopedCommitFailure&) = delete;
-  ScopedCommitFailure& operator=(const ScopedCommitFailure&) = delete;
+public:
+    explicit ScopedCommitFailure(CommitStep step);
+    ~ScopedCommitFailure();
+    ScopedCommitFailure(const ScopedCommitFailure&) = delete;
+    ScopedCommitFailure& operator=(const ScopedCommitFailure&) = delete;
 };
 
 QString CommitStepName(CommitStep step);

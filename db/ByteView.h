@@ -9,32 +9,32 @@ namespace tldb {
 // DbError::Damaged naming the offset. The view does not own the bytes: it is
 // invalidated when its buffer changes size (DbEditBuffer::Insert/Remove).
 class ByteView {
- public:
-  ByteView() = default;
-  ByteView(const char* data, qint64 size) : data_(data), size_(size) {}
-  explicit ByteView(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
+public:
+    ByteView() = default;
+    ByteView(const char* data, qint64 size) : data_(data), size_(size) {}
+    explicit ByteView(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
 
-  qint64 size() const { return size_; }
-  bool Contains(qint64 pos, qint64 length) const {
-    return pos >= 0 && length >= 0 && pos <= size_ && length <= size_ - pos;
-  }
-  // Throws DbError::Damaged unless [pos, pos + length) lies inside the bytes.
-  void Require(qint64 pos, qint64 length, const char* what = "field") const;
+    qint64 size() const { return size_; }
+    bool Contains(qint64 pos, qint64 length) const {
+        return pos >= 0 && length >= 0 && pos <= size_ && length <= size_ - pos;
+    }
+    // Throws DbError::Damaged unless [pos, pos + length) lies inside the bytes.
+    void Require(qint64 pos, qint64 length, const char* what = "field") const;
 
-  quint8 U8(qint64 pos) const;
-  quint16 U16(qint64 pos) const;
-  quint32 U32(qint64 pos) const;
-  quint64 U64(qint64 pos) const;
-  // Checked access to `length` bytes at `pos`.
-  const char* Data(qint64 pos, qint64 length) const;
-  QByteArray Bytes(qint64 pos, qint64 length) const;
-  // True when the four bytes at pos spell `tag` ("mhit", "mhod", ...); false
-  // when they differ or lie outside the bytes.
-  bool HasTag(qint64 pos, const char* tag) const;
+    quint8 U8(qint64 pos) const;
+    quint16 U16(qint64 pos) const;
+    quint32 U32(qint64 pos) const;
+    quint64 U64(qint64 pos) const;
+    // Checked access to `length` bytes at `pos`.
+    const char* Data(qint64 pos, qint64 length) const;
+    QByteArray Bytes(qint64 pos, qint64 length) const;
+    // True when the four bytes at pos spell `tag` ("mhit", "mhod", ...); false
+    // when they differ or lie outside the bytes.
+    bool HasTag(qint64 pos, const char* tag) const;
 
- private:
-  const char* data_ = nullptr;
-  qint64 size_ = 0;
+private:
+    const char* data_ = nullptr;
+    qint64 size_ = 0;
 };
 
 }  // namespace tldb

@@ -3,12 +3,12 @@
 namespace tldb {
 
 void Catalogue::Clear() {
-  SongList.clear();
-  SongIds.clear();
-  FileTypeNames.clear();
-  PlaylistNames.clear();
-  OrdinaryPlaylists.clear();
-  OrdinaryPlaylistShown = false;
+    SongList.clear();
+    SongIds.clear();
+    FileTypeNames.clear();
+    PlaylistNames.clear();
+    OrdinaryPlaylists.clear();
+    OrdinaryPlaylistShown = false;
 }
 
 }  // namespace tldb

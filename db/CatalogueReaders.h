@@ -28,8 +28,8 @@ DbStatus ReadPlaylistNames(const QString& dbFile, Catalogue& catalogue);
 
 // Refills `songList`, `songIds` and `fileTypeNames` from the track section.
 // On failure the lists hold the records read so far.
-DbStatus ReadCatalogue(const QString& dbFile, std::vector<TSongInfo>& songList, QStringList& songIds,
-                       QStringList& fileTypeNames);
+DbStatus ReadCatalogue(const QString& dbFile, std::vector<TSongInfo>& songList,
+                       QStringList& songIds, QStringList& fileTypeNames);
 DbStatus ReadCatalogue(const QString& dbFile, Catalogue& catalogue);
 
 // Replaces `trackIds` with the track ids (decimal texts, item order) of the
@@ -44,7 +44,8 @@ DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStri
 
 // The same walks over bytes already in memory; these throw DbError (fuzzing,
 // benchmarks, and engine code that has the bytes already).
-void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames, QStringList& ordinaryPlaylists);
+void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames,
+                           QStringList& ordinaryPlaylists);
 void ReadCatalogueFrom(ByteView bytes, std::vector<TSongInfo>& songList, QStringList& songIds,
                        QStringList& fileTypeNames);
 void ReadPlaylistTrackIdsFrom(ByteView bytes, const QString& title, QStringList& trackIds,

@@ -15,73 +15,73 @@
 namespace tldb {
 
 struct DbHeaderRef {
-  quint32 headerSize = 0;  // where the first section starts
-  quint32 totalSize = 0;   // length of the file (as the header says)
-  quint32 sectionCount = 0;
+    quint32 headerSize = 0;  // where the first section starts
+    quint32 totalSize = 0;   // length of the file (as the header says)
+    quint32 sectionCount = 0;
 };
 
 struct SectionRef {
-  int index = 0;  // position among the sections, 0-based
-  qint64 start = 0;
-  quint32 headerSize = 0;
-  quint32 totalSize = 0;
-  quint32 type = 0;  // 1 tracks, 2 playlists, 3 playlists with podcast groups, ...
-  qint64 End() const { return start + totalSize; }
-  qint64 ListStart() const { return start + headerSize; }
+    int index = 0;  // position among the sections, 0-based
+    qint64 start = 0;
+    quint32 headerSize = 0;
+    quint32 totalSize = 0;
+    quint32 type = 0;  // 1 tracks, 2 playlists, 3 playlists with podcast groups, ...
+    qint64 End() const { return start + totalSize; }
+    qint64 ListStart() const { return start + headerSize; }
 };
 
 // The track list or playlist list chunk that starts a section.
 struct ListRef {
-  qint64 start = 0;
-  quint32 headerSize = 0;
-  quint32 count = 0;   // TrackCount or PlaylistCount
-  qint64 bound = 0;    // end of the enclosing section: members end here at the latest
-  qint64 FirstMember() const { return start + headerSize; }
+    qint64 start = 0;
+    quint32 headerSize = 0;
+    quint32 count = 0;  // TrackCount or PlaylistCount
+    qint64 bound = 0;   // end of the enclosing section: members end here at the latest
+    qint64 FirstMember() const { return start + headerSize; }
 };
 
 struct TrackRef {
-  qint64 start = 0;
-  quint32 headerSize = 0;
-  quint32 totalSize = 0;
-  quint32 dataCount = 0;
-  quint32 trackId = 0;
-  qint64 End() const { return start + totalSize; }
-  qint64 FirstChild() const { return start + headerSize; }
+    qint64 start = 0;
+    quint32 headerSize = 0;
+    quint32 totalSize = 0;
+    quint32 dataCount = 0;
+    quint32 trackId = 0;
+    qint64 End() const { return start + totalSize; }
+    qint64 FirstChild() const { return start + headerSize; }
 };
 
 struct PlaylistRef {
-  qint64 start = 0;
-  quint32 headerSize = 0;
-  quint32 totalSize = 0;
-  quint32 dataCount = 0;
-  quint32 itemCount = 0;
-  quint8 masterFlag = 0;
-  qint64 End() const { return start + totalSize; }
-  qint64 FirstChild() const { return start + headerSize; }
-  // MasterFlag 0 and at most two data chunks: may receive songs, may be deleted.
-  bool IsOrdinary() const { return masterFlag == 0 && dataCount <= 2; }
+    qint64 start = 0;
+    quint32 headerSize = 0;
+    quint32 totalSize = 0;
+    quint32 dataCount = 0;
+    quint32 itemCount = 0;
+    quint8 masterFlag = 0;
+    qint64 End() const { return start + totalSize; }
+    qint64 FirstChild() const { return start + headerSize; }
+    // MasterFlag 0 and at most two data chunks: may receive songs, may be deleted.
+    bool IsOrdinary() const { return masterFlag == 0 && dataCount <= 2; }
 };
 
 struct DataChunkRef {
-  qint64 start = 0;
-  quint32 headerSize = 0;
-  quint32 totalSize = 0;
-  quint32 dataType = 0;
-  qint64 End() const { return start + totalSize; }
+    qint64 start = 0;
+    quint32 headerSize = 0;
+    quint32 totalSize = 0;
+    quint32 dataType = 0;
+    qint64 End() const { return start + totalSize; }
 };
 
 struct ItemChunkRef {
-  qint64 start = 0;
-  quint32 headerSize = 0;
-  quint32 totalSize = 0;  // the next item starts at start + totalSize
-  quint32 dataCount = 0;
-  quint16 groupFlags = 0;  // offset 16
-  quint32 itemRef = 0;
-  quint32 trackId = 0;
-  qint64 End() const { return start + totalSize; }
-  qint64 FirstChild() const { return start + headerSize; }
-  // A podcast group header names a group, not a track: flag 0x100, track id 0.
-  bool IsGroupHeader() const;
+    qint64 start = 0;
+    quint32 headerSize = 0;
+    quint32 totalSize = 0;  // the next item starts at start + totalSize
+    quint32 dataCount = 0;
+    quint16 groupFlags = 0;  // offset 16
+    quint32 itemRef = 0;
+    quint32 trackId = 0;
+    qint64 End() const { return start + totalSize; }
+    qint64 FirstChild() const { return start + headerSize; }
+    // A podcast group header names a group, not a track: flag 0x100, track id 0.
+    bool IsGroupHeader() const;
 };
 
 DbHeaderRef ReadDbHeader(ByteView bytes);
@@ -116,36 +116,37 @@ ItemChunkRef ReadItemAt(ByteView bytes, qint64 start, qint64 bound);
 // is at least as long as the fields read from it.
 template <typename Ref, Ref (*Read)(ByteView, qint64, qint64)>
 class ChunkWalk {
- public:
-  ChunkWalk(ByteView bytes, qint64 first, quint32 count, qint64 bound, qint64 minChunkBytes,
-            const char* what = "member");
-  bool Next(Ref& out) {
-    if (index_ >= count_) return false;
-    out = Read(bytes_, position_, bound_);
-    position_ = out.start + out.totalSize;
-    ++index_;
-    return true;
-  }
-  qint64 Position() const { return position_; }  // behind the last chunk read
-  quint32 Index() const { return index_; }
+public:
+    ChunkWalk(ByteView bytes, qint64 first, quint32 count, qint64 bound, qint64 minChunkBytes,
+              const char* what = "member");
+    bool Next(Ref& out) {
+        if (index_ >= count_) return false;
+        out = Read(bytes_, position_, bound_);
+        position_ = out.start + out.totalSize;
+        ++index_;
+        return true;
+    }
+    qint64 Position() const { return position_; }  // behind the last chunk read
+    quint32 Index() const { return index_; }
 
- private:
-  ByteView bytes_;
-  qint64 position_;
-  quint32 count_;
-  quint32 index_ = 0;
-  qint64 bound_;
+private:
+    ByteView bytes_;
+    qint64 position_;
+    quint32 count_;
+    quint32 index_ = 0;
+    qint64 bound_;
 };
 
 // Throws DbError::Damaged when `count` chunks of at least `minChunkBytes` each
 // cannot fit between `first` and `bound`.
-void RequireCountFits(qint64 first, quint32 count, qint64 bound, qint64 minChunkBytes, const char* what);
+void RequireCountFits(qint64 first, quint32 count, qint64 bound, qint64 minChunkBytes,
+                      const char* what);
 
 template <typename Ref, Ref (*Read)(ByteView, qint64, qint64)>
 ChunkWalk<Ref, Read>::ChunkWalk(ByteView bytes, qint64 first, quint32 count, qint64 bound,
                                 qint64 minChunkBytes, const char* what)
     : bytes_(bytes), position_(first), count_(count), bound_(bound) {
-  RequireCountFits(first, count, bound, minChunkBytes, what);
+    RequireCountFits(first, count, bound, minChunkBytes, what);
 }
 
 using TrackWalk = ChunkWalk<TrackRef, &ReadTrackAt>;

@@ -12,33 +12,33 @@
 namespace tldb {
 
 enum class ChunkKind {
-  DatabaseHeader,
-  Section,
-  TrackList,
-  PlaylistList,
-  OtherList,  // the list chunk of a section the engine does not interpret
-  OtherMember,  // a member of such a list, walked by its TotalSize only
-  Track,
-  Playlist,
-  DataChunk,
-  Item,
+    DatabaseHeader,
+    Section,
+    TrackList,
+    PlaylistList,
+    OtherList,    // the list chunk of a section the engine does not interpret
+    OtherMember,  // a member of such a list, walked by its TotalSize only
+    Track,
+    Playlist,
+    DataChunk,
+    Item,
 };
 
 QString ChunkKindName(ChunkKind kind);
 
 struct ChunkVisit {
-  ChunkKind kind = ChunkKind::DatabaseHeader;
-  int depth = 0;  // 0 database header, 1 section, 2 list, 3 track/playlist, ...
-  qint64 start = 0;
-  quint32 headerSize = 0;
-  quint32 sizeOrCount = 0;  // TotalSize, or the member count of a list chunk
-  quint32 type = 0;         // SectionType or DataType; 0 otherwise
-  quint32 trackId = 0;      // of a track or an item
+    ChunkKind kind = ChunkKind::DatabaseHeader;
+    int depth = 0;  // 0 database header, 1 section, 2 list, 3 track/playlist, ...
+    qint64 start = 0;
+    quint32 headerSize = 0;
+    quint32 sizeOrCount = 0;  // TotalSize, or the member count of a list chunk
+    quint32 type = 0;         // SectionType or DataType; 0 otherwise
+    quint32 trackId = 0;      // of a track or an item
 };
 
 struct DbProblem {
-  qint64 offset = 0;
-  QString message;
+    qint64 offset = 0;
+    QString message;
 };
 
 // Checks: chunk bounds, TotalSize sums of the header, sections, tracks and

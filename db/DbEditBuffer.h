@@ -26,56 +26,57 @@ namespace tldb {
 // Damaged for a size or count pushed below 0 or above 32 bits); a buffer whose
 // edit threw is not to be committed. The file changes only in Commit.
 class DbEditBuffer {
- public:
-  // Reads the file in one read; the file is not held open.
-  static DbEditBuffer Load(const QString& dbFile);
-  DbEditBuffer(QByteArray bytes, QString dbFile);
+public:
+    // Reads the file in one read; the file is not held open.
+    static DbEditBuffer Load(const QString& dbFile);
+    DbEditBuffer(QByteArray bytes, QString dbFile);
 
-  ByteView View() const { return ByteView(bytes_); }
-  const QByteArray& Bytes() const { return bytes_; }
-  qint64 Size() const { return bytes_.size(); }
-  const QString& Path() const { return path_; }
-  bool IsModified() const { return modified_; }
+    ByteView View() const { return ByteView(bytes_); }
+    const QByteArray& Bytes() const { return bytes_; }
+    qint64 Size() const { return bytes_.size(); }
+    const QString& Path() const { return path_; }
+    bool IsModified() const { return modified_; }
 
-  // Overwrites bytes in place; the range must lie inside the buffer.
-  void Patch(qint64 pos, QByteArrayView bytes);
-  void SetU8(qint64 pos, quint8 value);
-  void SetU16(qint64 pos, quint16 value);
-  void SetU32(qint64 pos, quint32 value);
-  void SetU64(qint64 pos, quint64 value);
-  // Inserts bytes before `pos` (0 to Size()).
-  void Insert(qint64 pos, QByteArrayView bytes);
-  // Removes `length` bytes from `pos`.
-  void Remove(qint64 pos, qint64 length);
+    // Overwrites bytes in place; the range must lie inside the buffer.
+    void Patch(qint64 pos, QByteArrayView bytes);
+    void SetU8(qint64 pos, quint8 value);
+    void SetU16(qint64 pos, quint16 value);
+    void SetU32(qint64 pos, quint32 value);
+    void SetU64(qint64 pos, quint64 value);
+    // Inserts bytes before `pos` (0 to Size()).
+    void Insert(qint64 pos, QByteArrayView bytes);
+    // Removes `length` bytes from `pos`.
+    void Remove(qint64 pos, qint64 length);
 
-  // Adds a signed delta to the 32-bit field at `fieldPos`.
-  void AddToU32(qint64 fieldPos, qint64 delta);
-  // TotalSize (offset 8) of the chunk starting at `chunkStart`: the database
-  // header (0), a section, a track or playlist chunk, a data chunk.
-  void AddToTotalSize(qint64 chunkStart, qint64 delta);
-  // A count field (list count, DataCount, ItemCount, ...), given by its position.
-  void AddToCount(qint64 countFieldPos, qint64 delta);
+    // Adds a signed delta to the 32-bit field at `fieldPos`.
+    void AddToU32(qint64 fieldPos, qint64 delta);
+    // TotalSize (offset 8) of the chunk starting at `chunkStart`: the database
+    // header (0), a section, a track or playlist chunk, a data chunk.
+    void AddToTotalSize(qint64 chunkStart, qint64 delta);
+    // A count field (list count, DataCount, ItemCount, ...), given by its position.
+    void AddToCount(qint64 countFieldPos, qint64 delta);
 
-  // Insert/Remove, then add the change to the TotalSize of each enclosing
-  // chunk, given by its start (pass 0 for the database header). The edit must
-  // lie behind each chunk's TotalSize field, else InvalidArgument.
-  void InsertWithin(qint64 pos, QByteArrayView bytes, std::initializer_list<qint64> enclosingStarts);
-  void InsertWithin(qint64 pos, QByteArrayView bytes, const std::vector<qint64>& enclosingStarts);
-  void RemoveWithin(qint64 pos, qint64 length, std::initializer_list<qint64> enclosingStarts);
-  void RemoveWithin(qint64 pos, qint64 length, const std::vector<qint64>& enclosingStarts);
+    // Insert/Remove, then add the change to the TotalSize of each enclosing
+    // chunk, given by its start (pass 0 for the database header). The edit must
+    // lie behind each chunk's TotalSize field, else InvalidArgument.
+    void InsertWithin(qint64 pos, QByteArrayView bytes,
+                      std::initializer_list<qint64> enclosingStarts);
+    void InsertWithin(qint64 pos, QByteArrayView bytes, const std::vector<qint64>& enclosingStarts);
+    void RemoveWithin(qint64 pos, qint64 length, std::initializer_list<qint64> enclosingStarts);
+    void RemoveWithin(qint64 pos, qint64 length, const std::vector<qint64>& enclosingStarts);
 
-  // Replaces the file the buffer was loaded from (WriteFileAtomically).
-  void Commit() const;
-  void CommitTo(const QString& dbFile) const;
+    // Replaces the file the buffer was loaded from (WriteFileAtomically).
+    void Commit() const;
+    void CommitTo(const QString& dbFile) const;
 
- private:
-  void RequireRange(qint64 pos, qint64 length, const char* what) const;
-  void RequireEnclosing(const qint64* starts, std::size_t count, qint64 editPos) const;
-  void AddToEnclosing(const qint64* starts, std::size_t count, qint64 delta);
+private:
+    void RequireRange(qint64 pos, qint64 length, const char* what) const;
+    void RequireEnclosing(const qint64* starts, std::size_t count, qint64 editPos) const;
+    void AddToEnclosing(const qint64* starts, std::size_t count, qint64 delta);
 
-  QByteArray bytes_;
-  QString path_;
-  bool modified_ = false;
+    QByteArray bytes_;
+    QString path_;
+    bool modified_ = false;
 };
 
 }  // namespace tldb

@@ -21,16 +21,16 @@ QByteArray ReadDbFile(const QString& dbFile);
 // kernel may back with huge pages, which halves the cost of reading a large
 // database (most of it is otherwise spent faulting in 4 kB pages).
 class DbFileBytes {
- public:
-  static DbFileBytes Read(const QString& dbFile);
-  ByteView View() const { return ByteView(data_.get(), size_); }
+public:
+    static DbFileBytes Read(const QString& dbFile);
+    ByteView View() const { return ByteView(data_.get(), size_); }
 
- private:
-  struct Free {
-    void operator()(char* data) const;
-  };
-  std::unique_ptr<char, Free> data_;
-  qint64 size_ = 0;
+private:
+    struct Free {
+        void operator()(char* data) const;
+    };
+    std::unique_ptr<char, Free> data_;
+    qint64 size_ = 0;
 };
 
 }  // namespace tldb

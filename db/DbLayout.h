@@ -47,7 +47,8 @@ constexpr quint32 kNewTrackHeaderSize = 328;
 constexpr qint64 kDataHeaderBytes = 24;
 constexpr qint64 kDataType = 12;
 // String data chunk body.
-constexpr qint64 kStringEncoding = 24;  // 2 = the text is UTF-8 (some tools write that); else UTF-16LE
+constexpr qint64 kStringEncoding =
+    24;  // 2 = the text is UTF-8 (some tools write that); else UTF-16LE
 constexpr qint64 kStringSize = 28;
 constexpr qint64 kStringText = 40;
 constexpr quint32 kUtf8Encoding = 2;

@@ -6,35 +6,35 @@
 namespace tldb {
 
 std::vector<PlaylistSummary> ReadPlaylistSummariesFrom(ByteView bytes) {
-  std::vector<PlaylistSummary> summaries;
-  for (const SectionRef& section : ListSections(bytes)) {
-    if (!SectionHoldsPlaylists(section.type)) continue;
-    PlaylistWalk playlists = WalkPlaylists(bytes, section);
-    PlaylistRef playlist;
-    while (playlists.Next(playlist)) {
-      PlaylistSummary summary;
-      summary.sectionIndex = section.index;
-      summary.sectionType = section.type;
-      summary.offset = playlist.start;
-      const std::optional<QString> title = ReadPlaylistTitle(bytes, playlist);
-      summary.hasTitle = title.has_value();
-      summary.title = title.value_or(QString());
-      summary.masterFlag = playlist.masterFlag;
-      summary.ordinary = playlist.IsOrdinary();
-      summary.dataCount = playlist.dataCount;
-      summary.itemCount = playlist.itemCount;
-      summaries.push_back(summary);
+    std::vector<PlaylistSummary> summaries;
+    for (const SectionRef& section : ListSections(bytes)) {
+        if (!SectionHoldsPlaylists(section.type)) continue;
+        PlaylistWalk playlists = WalkPlaylists(bytes, section);
+        PlaylistRef playlist;
+        while (playlists.Next(playlist)) {
+            PlaylistSummary summary;
+            summary.sectionIndex = section.index;
+            summary.sectionType = section.type;
+            summary.offset = playlist.start;
+            const std::optional<QString> title = ReadPlaylistTitle(bytes, playlist);
+            summary.hasTitle = title.has_value();
+            summary.title = title.value_or(QString());
+            summary.masterFlag = playlist.masterFlag;
+            summary.ordinary = playlist.IsOrdinary();
+            summary.dataCount = playlist.dataCount;
+            summary.itemCount = playlist.itemCount;
+            summaries.push_back(summary);
+        }
     }
-  }
-  return summaries;
+    return summaries;
 }
 
 DbStatus ReadPlaylistSummaries(const QString& dbFile, std::vector<PlaylistSummary>& summaries) {
-  return CatchDbError([&] {
-    summaries.clear();
-    const DbFileBytes bytes = DbFileBytes::Read(dbFile);
-    summaries = ReadPlaylistSummariesFrom(bytes.View());
-  });
+    return CatchDbError([&] {
+        summaries.clear();
+        const DbFileBytes bytes = DbFileBytes::Read(dbFile);
+        summaries = ReadPlaylistSummariesFrom(bytes.View());
+    });
 }
 
 }  // namespace tldb

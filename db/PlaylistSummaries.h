@@ -10,15 +10,15 @@ namespace tldb {
 
 // One playlist chunk as the command-line tool lists it.
 struct PlaylistSummary {
-  int sectionIndex = 0;     // 0-based among the sections
-  quint32 sectionType = 0;  // 2, 3 or 5
-  qint64 offset = 0;        // start of the playlist chunk
-  bool hasTitle = false;
-  QString title;
-  quint8 masterFlag = 0;
-  bool ordinary = false;  // MasterFlag 0 and at most two data chunks
-  quint32 dataCount = 0;
-  quint32 itemCount = 0;
+    int sectionIndex = 0;     // 0-based among the sections
+    quint32 sectionType = 0;  // 2, 3 or 5
+    qint64 offset = 0;        // start of the playlist chunk
+    bool hasTitle = false;
+    QString title;
+    quint8 masterFlag = 0;
+    bool ordinary = false;  // MasterFlag 0 and at most two data chunks
+    quint32 dataCount = 0;
+    quint32 itemCount = 0;
 };
 
 // Every playlist of every section that holds playlists (types 2, 3, 5), in file order.

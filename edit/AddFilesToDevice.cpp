@@ -19,159 +19,165 @@
 namespace tledit {
 
 int AddBatchResult::AddedCount() const {
-  int count = 0;
-  for (const AddedFile& file : files) count += file.outcome == AddOutcome::Added ? 1 : 0;
-  return count;
+    int count = 0;
+    for (const AddedFile& file : files)
+        count += file.outcome == AddOutcome::Added ? 1 : 0;
+    return count;
 }
 
 namespace {
 
 // AddProgress with nothing overridden, for callers that pass none.
 AddProgress& SilentProgress() {
-  static AddProgress silent;
-  return silent;
+    static AddProgress silent;
+    return silent;
 }
 
 // One run of a batch: the loaded database, the music folder and the slice of
 // tracks not committed yet.
 class BatchRun {
- public:
-  BatchRun(const AddBatch& batch, const AddEnvironment& environment, AddBatchResult& result)
-      : batch_(batch),
-        environment_(environment),
-        result_(result),
-        progress_(environment.progress ? *environment.progress : SilentProgress()),
-        random_(environment.random ? *environment.random : SystemRandomSource()),
-        freeBytes_(environment.freeBytes ? environment.freeBytes : DriveFreeBytesProbe()),
-        text_(environment.text ? environment.text : InterfaceLanguageLookup()),
-        folderPath_(MusicFolderPath(batch.deviceRoot, batch.folderName)) {}
+public:
+    BatchRun(const AddBatch& batch, const AddEnvironment& environment, AddBatchResult& result)
+        : batch_(batch),
+          environment_(environment),
+          result_(result),
+          progress_(environment.progress ? *environment.progress : SilentProgress()),
+          random_(environment.random ? *environment.random : SystemRandomSource()),
+          freeBytes_(environment.freeBytes ? environment.freeBytes : DriveFreeBytesProbe()),
+          text_(environment.text ? environment.text : InterfaceLanguageLookup()),
+          folderPath_(MusicFolderPath(batch.deviceRoot, batch.folderName)) {}
 
-  void Run();
+    void Run();
 
- private:
-  bool LoadDatabase();
-  bool Cancelled() const { return environment_.cancel && environment_.cancel->load(); }
-  void AddOne(std::size_t index);
-  std::optional<QString> CopyOntoDevice(const QString& source, qint64 size);
-  bool CommitDue() const;
-  bool CommitSlice();
-  void Refuse(std::size_t index, AddOutcome outcome, const QString& message);
+private:
+    bool LoadDatabase();
+    bool Cancelled() const { return environment_.cancel && environment_.cancel->load(); }
+    void AddOne(std::size_t index);
+    std::optional<QString> CopyOntoDevice(const QString& source, qint64 size);
+    bool CommitDue() const;
+    bool CommitSlice();
+    void Refuse(std::size_t index, AddOutcome outcome, const QString& message);
 
-  const AddBatch& batch_;
-  const AddEnvironment& environment_;
-  AddBatchResult& result_;
-  AddProgress& progress_;
-  RandomSource& random_;
-  FreeBytesProbe freeBytes_;
-  TextLookup text_;
-  QString folderPath_;
-  std::optional<tldb::DbEditBuffer> buffer_;
-  std::optional<DeviceFolderNames> folderNames_;  // read when the first file is copied
-  PendingTracks pending_;
-  QElapsedTimer sliceTimer_;
+    const AddBatch& batch_;
+    const AddEnvironment& environment_;
+    AddBatchResult& result_;
+    AddProgress& progress_;
+    RandomSource& random_;
+    FreeBytesProbe freeBytes_;
+    TextLookup text_;
+    QString folderPath_;
+    std::optional<tldb::DbEditBuffer> buffer_;
+    std::optional<DeviceFolderNames> folderNames_;  // read when the first file is copied
+    PendingTracks pending_;
+    QElapsedTimer sliceTimer_;
 };
 
 void BatchRun::Run() {
-  if (!LoadDatabase()) return;
-  for (std::size_t index = 0; index < result_.files.size(); ++index) {
-    if (Cancelled()) {
-      result_.cancelled = true;
-      break;
+    if (!LoadDatabase()) return;
+    for (std::size_t index = 0; index < result_.files.size(); ++index) {
+        if (Cancelled()) {
+            result_.cancelled = true;
+            break;
+        }
+        AddOne(index);
+        if (CommitDue() && !CommitSlice()) break;
     }
-    AddOne(index);
-    if (CommitDue() && !CommitSlice()) break;
-  }
-  if (result_.cancelled) {
-    pending_.Discard(result_.files);
-  } else if (result_.status && !pending_.IsEmpty()) {
-    CommitSlice();
-  }
-  progress_.Status(QString());
-  progress_.DiskInfoChanged();
+    if (result_.cancelled) {
+        pending_.Discard(result_.files);
+    } else if (result_.status && !pending_.IsEmpty()) {
+        CommitSlice();
+    }
+    progress_.Status(QString());
+    progress_.DiskInfoChanged();
 }
 
 // A database that cannot be loaded, is refused (a checksum) or has no track
 // list is left alone: nothing is copied or written.
 bool BatchRun::LoadDatabase() {
-  result_.status = tldb::CatchDbError([&] {
-    buffer_.emplace(OpenDatabaseForWriting(batch_.dbFile));
-    if (!FindWriterSections(buffer_->View()).trackSection) {
-      throw tldb::DbError::InvalidArgument(QStringLiteral("%1: the database has no track list").arg(batch_.dbFile));
-    }
-  });
-  return bool(result_.status);
+    result_.status = tldb::CatchDbError([&] {
+        buffer_.emplace(OpenDatabaseForWriting(batch_.dbFile));
+        if (!FindWriterSections(buffer_->View()).trackSection) {
+            throw tldb::DbError::InvalidArgument(
+                QStringLiteral("%1: the database has no track list").arg(batch_.dbFile));
+        }
+    });
+    return bool(result_.status);
 }
 
 void BatchRun::AddOne(std::size_t index) {
-  const QString& source = batch_.files[int(index)];
-  const QFileInfo info(source);
-  const QString name = info.fileName();
-  const std::optional<MediaKind> kind = MediaKindOfFileName(name);
-  if (!kind) {
-    result_.files[index].outcome = AddOutcome::Unsupported;
-    return;
-  }
-  if (!info.isFile()) return Refuse(index, AddOutcome::NotCopied, CannotCopyText(text_, name));
-  const qint64 size = info.size();
+    const QString& source = batch_.files[int(index)];
+    const QFileInfo info(source);
+    const QString name = info.fileName();
+    const std::optional<MediaKind> kind = MediaKindOfFileName(name);
+    if (!kind) {
+        result_.files[index].outcome = AddOutcome::Unsupported;
+        return;
+    }
+    if (!info.isFile()) return Refuse(index, AddOutcome::NotCopied, CannotCopyText(text_, name));
+    const qint64 size = info.size();
 
-  progress_.DiskInfoChanged();
-  const qint64 databaseSize = buffer_->Size() + pending_.EstimatedGrowth();
-  if (!HasRoom(freeBytes_(batch_.deviceRoot), RoomNeededFor(size, databaseSize))) {
-    return Refuse(index, AddOutcome::NotEnoughSpace, NotEnoughSpaceText(text_, name));
-  }
-  progress_.Status(AddingStatusText(text_, name));
-  const std::optional<QString> deviceName = CopyOntoDevice(source, size);
-  if (!deviceName) return Refuse(index, AddOutcome::NotCopied, CannotCopyText(text_, name));
-  progress_.DiskInfoChanged();
-  progress_.Complete(AddCompleteText(text_, name));
+    progress_.DiskInfoChanged();
+    const qint64 databaseSize = buffer_->Size() + pending_.EstimatedGrowth();
+    if (!HasRoom(freeBytes_(batch_.deviceRoot), RoomNeededFor(size, databaseSize))) {
+        return Refuse(index, AddOutcome::NotEnoughSpace, NotEnoughSpaceText(text_, name));
+    }
+    progress_.Status(AddingStatusText(text_, name));
+    const std::optional<QString> deviceName = CopyOntoDevice(source, size);
+    if (!deviceName) return Refuse(index, AddOutcome::NotCopied, CannotCopyText(text_, name));
+    progress_.DiskInfoChanged();
+    progress_.Complete(AddCompleteText(text_, name));
 
-  const MediaFacts facts = ReadMediaFacts(source, *kind);
-  if (pending_.IsEmpty()) sliceTimer_.start();
-  pending_.Add(index,
-               NewTrackFromMedia(facts, text_(facts.fileTypeText), DeviceLocation(batch_.folderName, *deviceName),
-                                 size),
-               folderPath_ + u'/' + *deviceName);
+    const MediaFacts facts = ReadMediaFacts(source, *kind);
+    if (pending_.IsEmpty()) sliceTimer_.start();
+    pending_.Add(index,
+                 NewTrackFromMedia(facts, text_(facts.fileTypeText),
+                                   DeviceLocation(batch_.folderName, *deviceName), size),
+                 folderPath_ + u'/' + *deviceName);
 }
 
 // The device file's name when the whole file arrived under it.
 std::optional<QString> BatchRun::CopyOntoDevice(const QString& source, qint64 size) {
-  if (!folderNames_) {
-    if (!EnsureMusicFolder(folderPath_)) return std::nullopt;
-    folderNames_.emplace(folderPath_);
-  }
-  const std::optional<QString> deviceName = ChooseDeviceFileName(random_, QFileInfo(source).fileName(), *folderNames_);
-  if (!deviceName || !CopyMusicFileToDevice(source, folderPath_ + u'/' + *deviceName, size)) return std::nullopt;
-  folderNames_->Add(*deviceName);
-  return deviceName;
+    if (!folderNames_) {
+        if (!EnsureMusicFolder(folderPath_)) return std::nullopt;
+        folderNames_.emplace(folderPath_);
+    }
+    const std::optional<QString> deviceName =
+        ChooseDeviceFileName(random_, QFileInfo(source).fileName(), *folderNames_);
+    if (!deviceName || !CopyMusicFileToDevice(source, folderPath_ + u'/' + *deviceName, size))
+        return std::nullopt;
+    folderNames_->Add(*deviceName);
+    return deviceName;
 }
 
 bool BatchRun::CommitDue() const {
-  if (pending_.IsEmpty()) return false;
-  return pending_.Count() >= environment_.filesPerCommit || sliceTimer_.elapsed() >= environment_.commitInterval.count();
+    if (pending_.IsEmpty()) return false;
+    return pending_.Count() >= environment_.filesPerCommit ||
+           sliceTimer_.elapsed() >= environment_.commitInterval.count();
 }
 
 // False when the commit failed: the batch stops there.
 bool BatchRun::CommitSlice() {
-  result_.status = pending_.Commit(*buffer_, batch_.targetPlaylist, [] { return tldb::MacTimeNow(); }, result_.files);
-  return bool(result_.status);
+    result_.status = pending_.Commit(
+        *buffer_, batch_.targetPlaylist, [] { return tldb::MacTimeNow(); }, result_.files);
+    return bool(result_.status);
 }
 
 void BatchRun::Refuse(std::size_t index, AddOutcome outcome, const QString& message) {
-  result_.files[index].outcome = outcome;
-  progress_.Message(message);
+    result_.files[index].outcome = outcome;
+    progress_.Message(message);
 }
 
 }  // namespace
 
 AddBatchResult AddFilesToDevice(const AddBatch& batch, const AddEnvironment& environment) {
-  AddBatchResult result;
-  for (const QString& file : batch.files) {
-    AddedFile added;
-    added.source = file;
-    result.files.push_back(added);
-  }
-  BatchRun(batch, environment, result).Run();
-  return result;
+    AddBatchResult result;
+    for (const QString& file : batch.files) {
+        AddedFile added;
+        added.source = file;
+        result.files.push_back(added);
+    }
+    BatchRun(batch, environment, result).Run();
+    return result;
 }
 
 }  // namespace tledit

@@ -33,57 +33,57 @@
 namespace tledit {
 
 struct AddBatch {
-  QString deviceRoot;      // the folder holding iPod_Control
-  QString dbFile;          // its iPod_Control/iTunes/iTunesDB
-  QStringList files;       // source files (KeepSupportedMusicFiles), in order
-  QString folderName;      // "F00" to "F39" (ChooseMusicFolder)
-  QString targetPlaylist;  // stored title of an ordinary playlist, or empty
+    QString deviceRoot;      // the folder holding iPod_Control
+    QString dbFile;          // its iPod_Control/iTunes/iTunesDB
+    QStringList files;       // source files (KeepSupportedMusicFiles), in order
+    QString folderName;      // "F00" to "F39" (ChooseMusicFolder)
+    QString targetPlaylist;  // stored title of an ordinary playlist, or empty
 };
 
 struct AddEnvironment {
-  AddProgress* progress = nullptr;       // none: nothing is reported
-  RandomSource* random = nullptr;        // none: SystemRandomSource()
-  FreeBytesProbe freeBytes = {};         // none: DriveFreeBytes
-  TextLookup text = {};                  // none: the interface language
-  // Set (from any thread): the batch stops before its next file. The slices
-  // committed so far stay; the files of the slice not committed yet are
-  // removed from the device again (the cancel may come because the device is
-  // going away, when a commit would be unsafe).
-  const std::atomic<bool>* cancel = nullptr;
-  // A slice is committed once it has been collecting for `commitInterval`
-  // (an interruption loses about that much copying) or holds
-  // `filesPerCommit` files. Each commit rewrites the whole database (tens of
-  // megabytes for a large library, with its index), so slices are measured
-  // in time rather than in a small number of files.
-  int filesPerCommit = 1000;
-  std::chrono::milliseconds commitInterval{10000};
+    AddProgress* progress = nullptr;  // none: nothing is reported
+    RandomSource* random = nullptr;   // none: SystemRandomSource()
+    FreeBytesProbe freeBytes = {};    // none: DriveFreeBytes
+    TextLookup text = {};             // none: the interface language
+    // Set (from any thread): the batch stops before its next file. The slices
+    // committed so far stay; the files of the slice not committed yet are
+    // removed from the device again (the cancel may come because the device is
+    // going away, when a commit would be unsafe).
+    const std::atomic<bool>* cancel = nullptr;
+    // A slice is committed once it has been collecting for `commitInterval`
+    // (an interruption loses about that much copying) or holds
+    // `filesPerCommit` files. Each commit rewrites the whole database (tens of
+    // megabytes for a large library, with its index), so slices are measured
+    // in time rather than in a small number of files.
+    int filesPerCommit = 1000;
+    std::chrono::milliseconds commitInterval{10000};
 };
 
 enum class AddOutcome {
-  Added,           // copied and committed
-  NotEnoughSpace,  // refused by the free space check; nothing written
-  NotCopied,       // the copy failed; nothing left on the device
-  Unsupported,     // no music file kind by its extension; skipped silently
-  NotCommitted,    // copied, but its commit failed or the batch was cancelled; copy removed
-  NotReached,      // the batch ended before this file
+    Added,           // copied and committed
+    NotEnoughSpace,  // refused by the free space check; nothing written
+    NotCopied,       // the copy failed; nothing left on the device
+    Unsupported,     // no music file kind by its extension; skipped silently
+    NotCommitted,    // copied, but its commit failed or the batch was cancelled; copy removed
+    NotReached,      // the batch ended before this file
 };
 
 struct AddedFile {
-  QString source;
-  AddOutcome outcome = AddOutcome::NotReached;
-  quint32 trackId = 0;  // Added only
-  QString location;     // ":iPod_Control:Music:F07:ABCD.mp3" (Added only)
-  QString devicePath;   // the file on the device (Added only)
+    QString source;
+    AddOutcome outcome = AddOutcome::NotReached;
+    quint32 trackId = 0;  // Added only
+    QString location;     // ":iPod_Control:Music:F07:ABCD.mp3" (Added only)
+    QString devicePath;   // the file on the device (Added only)
 };
 
 struct AddBatchResult {
-  // Failed when the database could not be loaded or was refused (nothing was
-  // copied then), has no track section, or a commit failed (the batch stopped
-  // there).
-  tldb::DbStatus status;
-  bool cancelled = false;
-  std::vector<AddedFile> files;  // one per file of the batch, in order
-  int AddedCount() const;
+    // Failed when the database could not be loaded or was refused (nothing was
+    // copied then), has no track section, or a commit failed (the batch stopped
+    // there).
+    tldb::DbStatus status;
+    bool cancelled = false;
+    std::vector<AddedFile> files;  // one per file of the batch, in order
+    int AddedCount() const;
 };
 
 AddBatchResult AddFilesToDevice(const AddBatch& batch, const AddEnvironment& environment = {});

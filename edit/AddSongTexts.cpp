@@ -1,32 +1,32 @@
 #include "edit/AddSongTexts.h"
 
-#include "app/language/Multilanguage.h"
+#include "language/Multilanguage.h"
 
 namespace tledit {
 
 TextLookup InterfaceLanguageLookup() {
-  return [](const QString& key) { return Translate(key); };
+    return [](const QString& key) { return Translate(key); };
 }
 
 TextLookup EnglishKeyLookup() {
-  return [](const QString& key) { return key; };
+    return [](const QString& key) { return key; };
 }
 
 QString AddingStatusText(const TextLookup& text, const QString& fileName) {
-  return text(QStringLiteral("Adding")) + fileName + text(QStringLiteral("file to your iPod"));
+    return text(QStringLiteral("Adding")) + fileName + text(QStringLiteral("file to your iPod"));
 }
 
 QString AddCompleteText(const TextLookup& text, const QString& fileName) {
-  return QStringLiteral("   ") + fileName + text(QStringLiteral("file(s) add complete"));
+    return QStringLiteral("   ") + fileName + text(QStringLiteral("file(s) add complete"));
 }
 
 QString NotEnoughSpaceText(const TextLookup& text, const QString& fileName) {
-  return text(QStringLiteral("You do not have enough disk space,")) + fileName +
-         text(QStringLiteral("file can not add!"));
+    return text(QStringLiteral("You do not have enough disk space,")) + fileName +
+           text(QStringLiteral("file can not add!"));
 }
 
 QString CannotCopyText(const TextLookup& text, const QString& fileName) {
-  return fileName + u' ' + text(QStringLiteral("file can not be copied!"));
+    return fileName + u' ' + text(QStringLiteral("file can not be copied!"));
 }
 
 }  // namespace tledit

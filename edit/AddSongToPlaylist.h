@@ -17,11 +17,13 @@ namespace tledit {
 // empty title receives nothing.
 int AddSongToPlaylistIn(tldb::DbEditBuffer& buffer, const QString& title, quint32 trackId);
 
-tldb::DbStatus AddSongToPlaylist(const QString& dbFile, const QString& title, const QString& trackIdText);
+tldb::DbStatus AddSongToPlaylist(const QString& dbFile, const QString& title,
+                                 const QString& trackIdText);
 
 // One insertion per id, in the order given, committed once. `received`, when
 // given, gets the number of playlists that received each id.
-tldb::DbStatus AddSongsToPlaylist(const QString& dbFile, const QString& title, const QStringList& trackIdTexts,
+tldb::DbStatus AddSongsToPlaylist(const QString& dbFile, const QString& title,
+                                  const QStringList& trackIdTexts,
                                   std::vector<int>* received = nullptr);
 
 }  // namespace tledit

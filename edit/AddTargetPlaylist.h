@@ -17,6 +17,7 @@ QString TargetPlaylistFor(const QString& selectedTitle, const QStringList& ordin
 // For a title typed by a person, who may not match the letter case: the
 // stored title of the ordinary playlist it names (an exact match first, else
 // the first that equals it ignoring case); empty when none does.
-QString StoredOrdinaryPlaylistTitle(const QString& typedTitle, const QStringList& ordinaryPlaylists);
+QString StoredOrdinaryPlaylistTitle(const QString& typedTitle,
+                                    const QStringList& ordinaryPlaylists);
 
 }  // namespace tledit

@@ -23,103 +23,111 @@ namespace {
 // all land at this point, one behind the other in batch order, just as when
 // they are added one by one.
 qint64 InsertionPoint(tldb::ByteView bytes, const tldb::SectionRef& trackSection, quint32 trackId) {
-  const tldb::ListRef list = tldb::ReadSectionList(bytes, trackSection);
-  qint64 pos = list.FirstMember();
-  for (quint32 i = 0; i < list.count; ++i) {
-    if (!bytes.HasTag(pos, "mhit")) break;
-    const tldb::TrackRef track = tldb::ReadTrackAt(bytes, pos, trackSection.End());
-    if (track.trackId > trackId) break;
-    pos = track.End();
-  }
-  return pos;
+    const tldb::ListRef list = tldb::ReadSectionList(bytes, trackSection);
+    qint64 pos = list.FirstMember();
+    for (quint32 i = 0; i < list.count; ++i) {
+        if (!bytes.HasTag(pos, "mhit")) break;
+        const tldb::TrackRef track = tldb::ReadTrackAt(bytes, pos, trackSection.End());
+        if (track.trackId > trackId) break;
+        pos = track.End();
+    }
+    return pos;
 }
 
 std::vector<quint32> NewIds(tldb::ByteView bytes, std::size_t count) {
-  const quint32 first = NextTrackId(bytes);
-  if (count - 1 > quint64(0xFFFFFFFFu - first)) {
-    throw tldb::DbError::InvalidArgument(QStringLiteral("not enough track ids left for %1 new tracks").arg(count));
-  }
-  std::vector<quint32> ids;
-  for (std::size_t i = 0; i < count; ++i) ids.push_back(first + quint32(i));
-  return ids;
+    const quint32 first = NextTrackId(bytes);
+    if (count - 1 > quint64(0xFFFFFFFFu - first)) {
+        throw tldb::DbError::InvalidArgument(
+            QStringLiteral("not enough track ids left for %1 new tracks").arg(count));
+    }
+    std::vector<quint32> ids;
+    for (std::size_t i = 0; i < count; ++i)
+        ids.push_back(first + quint32(i));
+    return ids;
 }
 
-void PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& trackSection, const std::vector<NewTrackFacts>& batch,
-                const std::vector<quint32>& ids, const MacClock& clock, SpliceEdits& edits) {
-  QByteArray chunks;
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    const quint32 modified = clock();
-    const quint32 added = clock();  // "now" taken a second time
-    chunks += BuildNewTrackChunk(batch[i], ids[i], modified, added);
-  }
-  const qint64 point = InsertionPoint(buffer.View(), trackSection, ids.front());
-  edits.Insert(point, chunks, {0, trackSection.start});
-  const tldb::ListRef list = tldb::ReadSectionList(buffer.View(), trackSection);
-  buffer.AddToCount(list.start + layout::kListCount, qint64(batch.size()));
+void PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& trackSection,
+                const std::vector<NewTrackFacts>& batch, const std::vector<quint32>& ids,
+                const MacClock& clock, SpliceEdits& edits) {
+    QByteArray chunks;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const quint32 modified = clock();
+        const quint32 added = clock();  // "now" taken a second time
+        chunks += BuildNewTrackChunk(batch[i], ids[i], modified, added);
+    }
+    const qint64 point = InsertionPoint(buffer.View(), trackSection, ids.front());
+    edits.Insert(point, chunks, {0, trackSection.start});
+    const tldb::ListRef list = tldb::ReadSectionList(buffer.View(), trackSection);
+    buffer.AddToCount(list.start + layout::kListCount, qint64(batch.size()));
 }
 
 bool Receives(const WriterPlaylist& playlist, const QString& targetPlaylist) {
-  if (playlist.playlist.masterFlag == 1) return true;
-  return !targetPlaylist.isEmpty() && playlist.playlist.IsOrdinary() && playlist.HasTitle(targetPlaylist);
+    if (playlist.playlist.masterFlag == 1) return true;
+    return !targetPlaylist.isEmpty() && playlist.playlist.IsOrdinary() &&
+           playlist.HasTitle(targetPlaylist);
 }
 
 // The items of the batch for one receiving playlist. The renumbering pass
 // carries each new id through the song items; since no item refers to an id
 // as large as a new one, it only sets the positions 1, 2, ... and each new
 // item keeps its own id (ItemRef = TrackId) and comes last.
-void PlanPlaylist(tldb::DbEditBuffer& buffer, const WriterPlaylist& target, const std::vector<quint32>& ids,
-                  SpliceEdits& edits) {
-  const std::vector<PlaylistItem> items = ReadPlaylistItems(buffer.View(), target.playlist);
-  std::vector<quint32> toAppend;
-  for (quint32 id : ids) {
-    if (!PlaylistHoldsTrack(items, id)) toAppend.push_back(id);  // else it lists the track already
-  }
-  if (toAppend.empty()) return;
-  const RenumberResult placed = RenumberItemsForInsertion(buffer, items, toAppend.front(), ItemRefRule::SameAsTrackId);
-  QByteArray newItems;
-  quint32 appended = 0;
-  for (quint32 id : toAppend) {
-    newItems += BuildPlaylistItem(buffer.View(), items, id, ItemRefFor(id, ItemRefRule::SameAsTrackId),
-                                  placed.songItems + appended + 1, PositionHeaderRule::CopyFromLastPosition);
-    ++appended;
-  }
-  edits.Insert(target.playlist.End(), newItems, {0, target.section.start, target.playlist.start});
-  buffer.AddToCount(target.playlist.start + layout::kPlaylistItemCount, appended);
+void PlanPlaylist(tldb::DbEditBuffer& buffer, const WriterPlaylist& target,
+                  const std::vector<quint32>& ids, SpliceEdits& edits) {
+    const std::vector<PlaylistItem> items = ReadPlaylistItems(buffer.View(), target.playlist);
+    std::vector<quint32> toAppend;
+    for (quint32 id : ids) {
+        if (!PlaylistHoldsTrack(items, id))
+            toAppend.push_back(id);  // else it lists the track already
+    }
+    if (toAppend.empty()) return;
+    const RenumberResult placed =
+        RenumberItemsForInsertion(buffer, items, toAppend.front(), ItemRefRule::SameAsTrackId);
+    QByteArray newItems;
+    quint32 appended = 0;
+    for (quint32 id : toAppend) {
+        newItems += BuildPlaylistItem(
+            buffer.View(), items, id, ItemRefFor(id, ItemRefRule::SameAsTrackId),
+            placed.songItems + appended + 1, PositionHeaderRule::CopyFromLastPosition);
+        ++appended;
+    }
+    edits.Insert(target.playlist.End(), newItems, {0, target.section.start, target.playlist.start});
+    buffer.AddToCount(target.playlist.start + layout::kPlaylistItemCount, appended);
 }
 
 }  // namespace
 
-std::vector<quint32> AddTracksIn(tldb::DbEditBuffer& buffer, const std::vector<NewTrackFacts>& batch,
+std::vector<quint32> AddTracksIn(tldb::DbEditBuffer& buffer,
+                                 const std::vector<NewTrackFacts>& batch,
                                  const QString& targetPlaylist, const MacClock& clock,
                                  const QLocale& collationLocale) {
-  if (batch.empty()) return {};
-  const WriterSections sections = FindWriterSections(buffer.View());
-  if (!sections.trackSection) return {};  // a file without a track section is left alone
-  const std::vector<quint32> ids = NewIds(buffer.View(), batch.size());
+    if (batch.empty()) return {};
+    const WriterSections sections = FindWriterSections(buffer.View());
+    if (!sections.trackSection) return {};  // a file without a track section is left alone
+    const std::vector<quint32> ids = NewIds(buffer.View(), batch.size());
 
-  // Planned on the file as loaded (patches and counts move nothing), then
-  // every insertion made in one pass.
-  SpliceEdits edits;
-  PlanTracks(buffer, *sections.trackSection, batch, ids, clock, edits);
-  for (const WriterSection& section : ListWriterPlaylists(buffer.View())) {
-    for (const WriterPlaylist& playlist : section.playlists) {
-      if (Receives(playlist, targetPlaylist)) PlanPlaylist(buffer, playlist, ids, edits);
+    // Planned on the file as loaded (patches and counts move nothing), then
+    // every insertion made in one pass.
+    SpliceEdits edits;
+    PlanTracks(buffer, *sections.trackSection, batch, ids, clock, edits);
+    for (const WriterSection& section : ListWriterPlaylists(buffer.View())) {
+        for (const WriterPlaylist& playlist : section.playlists) {
+            if (Receives(playlist, targetPlaylist)) PlanPlaylist(buffer, playlist, ids, edits);
+        }
     }
-  }
-  edits.ApplyTo(buffer);
-  RebuildLibraryIndexes(buffer, collationLocale);
-  return ids;
+    edits.ApplyTo(buffer);
+    RebuildLibraryIndexes(buffer, collationLocale);
+    return ids;
 }
 
 tldb::DbStatus AddTracksToDatabase(const QString& dbFile, const std::vector<NewTrackFacts>& batch,
                                    const QString& targetPlaylist, std::vector<quint32>* newTrackIds,
                                    const MacClock& clock) {
-  const MacClock now = clock ? clock : MacClock([] { return tldb::MacTimeNow(); });
-  return RewriteDatabase(dbFile, [&](tldb::DbEditBuffer& buffer) {
-    const std::vector<quint32> ids = AddTracksIn(buffer, batch, targetPlaylist, now);
-    if (newTrackIds) *newTrackIds = ids;
-    return !ids.empty();
-  });
+    const MacClock now = clock ? clock : MacClock([] { return tldb::MacTimeNow(); });
+    return RewriteDatabase(dbFile, [&](tldb::DbEditBuffer& buffer) {
+        const std::vector<quint32> ids = AddTracksIn(buffer, batch, targetPlaylist, now);
+        if (newTrackIds) *newTrackIds = ids;
+        return !ids.empty();
+    });
 }
 
 }  // namespace tledit

@@ -27,14 +27,16 @@ using MacClock = std::function<quint32()>;
 // untouched) for an empty batch or a database without a track section.
 // `targetPlaylist` may be empty (only the master playlists receive).
 // Throws DbError.
-std::vector<quint32> AddTracksIn(tldb::DbEditBuffer& buffer, const std::vector<NewTrackFacts>& batch,
+std::vector<quint32> AddTracksIn(tldb::DbEditBuffer& buffer,
+                                 const std::vector<NewTrackFacts>& batch,
                                  const QString& targetPlaylist, const MacClock& clock,
                                  const QLocale& collationLocale = QLocale());
 
 // Loads `dbFile`, adds the batch and commits once. `newTrackIds`, when given,
 // receives the ids. Without `clock` the computer's clock is used.
 tldb::DbStatus AddTracksToDatabase(const QString& dbFile, const std::vector<NewTrackFacts>& batch,
-                                   const QString& targetPlaylist, std::vector<quint32>* newTrackIds = nullptr,
+                                   const QString& targetPlaylist,
+                                   std::vector<quint32>* newTrackIds = nullptr,
                                    const MacClock& clock = {});
 
 }  // namespace tledit

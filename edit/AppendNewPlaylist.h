@@ -18,8 +18,8 @@ QString ChooseNewPlaylistName(const QStringList& existingTitles);
 QStringList CurrentPlaylistTitles(tldb::ByteView bytes);
 
 struct NewPlaylistResult {
-  QString name;          // the name chosen
-  int sectionsWritten = 0;  // 0: no track section, nothing written
+    QString name;             // the name chosen
+    int sectionsWritten = 0;  // 0: no track section, nothing written
 };
 
 // Throws DbError.

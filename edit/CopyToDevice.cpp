@@ -8,10 +8,10 @@
 namespace tledit {
 
 bool CopyMusicFileToDevice(const QString& source, const QString& target, qint64 expectedSize) {
-  if (!platform::CopyFileTo(source, target, /*failIfExists=*/true)) return false;
-  if (QFileInfo(target).size() == expectedSize) return true;
-  QFile::remove(target);
-  return false;
+    if (!platform::CopyFileTo(source, target, /*failIfExists=*/true)) return false;
+    if (QFileInfo(target).size() == expectedSize) return true;
+    QFile::remove(target);
+    return false;
 }
 
 }  // namespace tledit

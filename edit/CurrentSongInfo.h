@@ -18,8 +18,8 @@
 namespace tledit {
 
 struct CurrentSongInfo {
-  TSongInfoType info;
-  int rating = 0;
+    TSongInfoType info;
+    int rating = 0;
 };
 
 // The first track with the id: its texts (the last data chunk of each type,
@@ -28,15 +28,15 @@ std::optional<CurrentSongInfo> ReadCurrentSongInfo(tldb::ByteView bytes, quint32
 
 // What to change; fields left empty keep the song's current values.
 struct SongInfoChanges {
-  std::optional<QString> title, artist, album, genre, comment, composer;
-  std::optional<qint32> fileSize;
-  std::optional<int> rating;
+    std::optional<QString> title, artist, album, genre, comment, composer;
+    std::optional<qint32> fileSize;
+    std::optional<int> rating;
 };
 
 // Loads, reads the current values, applies `changes` and rewrites the song
 // with RewriteSongInfo's rules, in one commit. `found` says whether the id
 // names a track (nothing is written otherwise).
-tldb::DbStatus ChangeSongInfo(const QString& dbFile, const QString& trackIdText, const SongInfoChanges& changes,
-                              bool* found = nullptr);
+tldb::DbStatus ChangeSongInfo(const QString& dbFile, const QString& trackIdText,
+                              const SongInfoChanges& changes, bool* found = nullptr);
 
 }  // namespace tledit

@@ -4,13 +4,14 @@
 
 namespace tledit {
 
-tldb::DbStatus RewriteDatabase(const QString& dbFile, const std::function<bool(tldb::DbEditBuffer&)>& edit,
+tldb::DbStatus RewriteDatabase(const QString& dbFile,
+                               const std::function<bool(tldb::DbEditBuffer&)>& edit,
                                const std::function<void()>& checkInputs) {
-  return tldb::CatchDbError([&] {
-    if (checkInputs) checkInputs();
-    tldb::DbEditBuffer buffer = OpenDatabaseForWriting(dbFile);
-    if (edit(buffer)) buffer.Commit();
-  });
+    return tldb::CatchDbError([&] {
+        if (checkInputs) checkInputs();
+        tldb::DbEditBuffer buffer = OpenDatabaseForWriting(dbFile);
+        if (edit(buffer)) buffer.Commit();
+    });
 }
 
 }  // namespace tledit

@@ -17,7 +17,8 @@ namespace tledit {
 // edit or the commit) comes back as the status; the file is then unchanged.
 // `checkInputs`, when given, runs first: it throws DbError::InvalidArgument for
 // unusable arguments before the file is even read.
-tldb::DbStatus RewriteDatabase(const QString& dbFile, const std::function<bool(tldb::DbEditBuffer&)>& edit,
+tldb::DbStatus RewriteDatabase(const QString& dbFile,
+                               const std::function<bool(tldb::DbEditBuffer&)>& edit,
                                const std::function<void()>& checkInputs = {});
 
 }  // namespace tledit

@@ -22,26 +22,29 @@
 namespace tledit {
 
 struct SongDeletionView {
-  bool ordinaryPlaylistShown = false;  // the song list shows an ordinary playlist
-  QString playlistTitle;               // its title (the selected tree node's caption)
+    bool ordinaryPlaylistShown = false;  // the song list shows an ordinary playlist
+    QString playlistTitle;               // its title (the selected tree node's caption)
 };
 
 struct SongDeletionSummary {
-  int playlistsChanged = 0;
-  quint32 itemsRemoved = 0;
-  quint32 tracksRemoved = 0;
+    int playlistsChanged = 0;
+    quint32 itemsRemoved = 0;
+    quint32 tracksRemoved = 0;
 };
 
 // Phases 2 to 4 on a buffer, then the library index rebuild when the track
 // list changed; the caller commits. Throws DbError.
-SongDeletionSummary DeleteSongsIn(tldb::DbEditBuffer& buffer, const std::vector<quint32>& deletionList,
-                                  const SongDeletionView& view, const QLocale& collationLocale = QLocale());
+SongDeletionSummary DeleteSongsIn(tldb::DbEditBuffer& buffer,
+                                  const std::vector<quint32>& deletionList,
+                                  const SongDeletionView& view,
+                                  const QLocale& collationLocale = QLocale());
 
 // The database half of deleting the selected songs: `deletionList` holds the
 // track ids as decimal texts. Loads `dbFile`, edits it, commits once (nothing
 // is written when nothing matched or the list is empty). An id that is not a
 // decimal number refuses the whole request before the file is read.
 tldb::DbStatus DeleteSelectedSongs(const QString& dbFile, const QStringList& deletionList,
-                                   const SongDeletionView& view, SongDeletionSummary* summary = nullptr);
+                                   const SongDeletionView& view,
+                                   SongDeletionSummary* summary = nullptr);
 
 }  // namespace tledit

@@ -19,13 +19,13 @@ QString RandomDeviceFileName(RandomSource& random, const QString& sourceFileName
 // The names a music folder holds, read once per batch and kept up to date as
 // the batch places files, so a draw needs no directory listing.
 class DeviceFolderNames {
- public:
-  explicit DeviceFolderNames(const QString& folderPath);
-  bool Contains(const QString& name) const;
-  void Add(const QString& name);
+public:
+    explicit DeviceFolderNames(const QString& folderPath);
+    bool Contains(const QString& name) const;
+    void Add(const QString& name);
 
- private:
-  QSet<QString> lowerCaseNames_;
+private:
+    QSet<QString> lowerCaseNames_;
 };
 
 // 26^4 names fill a folder only after a very long time; the draws stop there

@@ -18,8 +18,8 @@ constexpr quint32 kEmptyDbVersion = 0x13;
 QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quint64 databaseId);
 
 struct InitResult {
-  QString dbFile;        // the database created
-  int foldersCreated = 0;  // music folders F00 to F39 that did not exist yet
+    QString dbFile;          // the database created
+    int foldersCreated = 0;  // music folders F00 to F39 that did not exist yet
 };
 
 // Creates ROOT/iPod_Control/iTunes/iTunesDB and the music folders
@@ -27,6 +27,7 @@ struct InitResult {
 // are used as they are). Refuses (InvalidArgument) when a database exists
 // there in any letter case, when ROOT is not a folder, or when the name is
 // empty or too long for a playlist title. The database is written atomically.
-tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName, InitResult& result);
+tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName,
+                                  InitResult& result);
 
 }  // namespace tledit

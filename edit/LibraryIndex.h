@@ -15,11 +15,11 @@ namespace tledit {
 // Sort orders this system can reproduce (libgpod writes exactly these five).
 // Others (iTunes' 0x1D-0x1F, 0x23, 0x24) are dropped with their letter table.
 enum class IndexSortType : quint32 {
-  Title = 3,     // title
-  Album = 4,     // album, disc, track, title
-  Artist = 5,    // artist, album, disc, track, title
-  Genre = 7,     // genre, artist, album, disc, track, title
-  Composer = 18  // composer, album, disc, track, title
+    Title = 3,     // title
+    Album = 4,     // album, disc, track, title
+    Artist = 5,    // artist, album, disc, track, title
+    Genre = 7,     // genre, artist, album, disc, track, title
+    Composer = 18  // composer, album, disc, track, title
 };
 bool IsReproducibleSortType(quint32 sortType);
 
@@ -46,7 +46,8 @@ void RebuildLibraryIndexes(tldb::DbEditBuffer& buffer, const QLocale& collationL
 // read or collated. An index that does not list the old track list exactly
 // once, a letter table that does not cover its index, or an empty track list
 // falls back to the full rebuild.
-void RemoveFromLibraryIndexes(tldb::DbEditBuffer& buffer, const std::vector<quint32>& removedPositions,
-                              quint32 oldTrackCount, const QLocale& collationLocale = QLocale());
+void RemoveFromLibraryIndexes(tldb::DbEditBuffer& buffer,
+                              const std::vector<quint32>& removedPositions, quint32 oldTrackCount,
+                              const QLocale& collationLocale = QLocale());
 
 }  // namespace tledit

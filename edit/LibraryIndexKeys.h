@@ -23,16 +23,18 @@ constexpr int kIndexKeyFieldCount = 5;
 // i's key text. `distinct` may hold equal texts more than once (the same text
 // stored in another encoding or as a sort form); they collate as equal.
 struct IndexKeyColumn {
-  std::vector<quint32> textOf;
-  std::vector<QString> distinct;
+    std::vector<quint32> textOf;
+    std::vector<QString> distinct;
 };
 
 struct TrackListKeys {
-  std::array<IndexKeyColumn, kIndexKeyFieldCount> columns;
-  std::vector<quint32> discNumbers;   // track chunk offset 92 (libgpod's cd_nr)
-  std::vector<quint32> trackNumbers;  // track chunk offset 44
-  std::size_t TrackCount() const { return trackNumbers.size(); }
-  const IndexKeyColumn& Column(IndexKeyField field) const { return columns[static_cast<int>(field)]; }
+    std::array<IndexKeyColumn, kIndexKeyFieldCount> columns;
+    std::vector<quint32> discNumbers;   // track chunk offset 92 (libgpod's cd_nr)
+    std::vector<quint32> trackNumbers;  // track chunk offset 44
+    std::size_t TrackCount() const { return trackNumbers.size(); }
+    const IndexKeyColumn& Column(IndexKeyField field) const {
+        return columns[static_cast<int>(field)];
+    }
 };
 
 // The keys of every track, in track-list order. Throws DbError::Damaged.

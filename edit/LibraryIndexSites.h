@@ -17,11 +17,11 @@ struct WriterSections;
 // A master playlist that holds index chunks, and the span of its data chunks
 // from the first index chunk or letter table to the last.
 struct IndexSite {
-  qint64 sectionStart = 0;
-  tldb::PlaylistRef master;
-  std::vector<tldb::DataChunkRef> chunks;  // all its data chunks
-  std::size_t firstIndexChunk = 0;
-  std::size_t lastIndexChunk = 0;
+    qint64 sectionStart = 0;
+    tldb::PlaylistRef master;
+    std::vector<tldb::DataChunkRef> chunks;  // all its data chunks
+    std::size_t firstIndexChunk = 0;
+    std::size_t lastIndexChunk = 0;
 };
 
 bool IsIndexChunk(const tldb::DataChunkRef& chunk);  // type 52 or 53
@@ -31,8 +31,8 @@ quint32 IndexSortTypeOf(tldb::ByteView bytes, const tldb::DataChunkRef& chunk);
 
 // The new bytes of a site's span, and how many data chunks it has fewer or more.
 struct RebuiltSpan {
-  QByteArray bytes;
-  qint64 chunkCountDelta = 0;
+    QByteArray bytes;
+    qint64 chunkCountDelta = 0;
 };
 
 // Replaces each site's span in place (patched where the lengths agree; only

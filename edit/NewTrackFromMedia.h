@@ -13,7 +13,7 @@ NewTrackKind NewTrackKindOf(MediaKind kind);
 // Texts and numbers as read (each file from a fresh record, so nothing is
 // carried over from the file before); `fileTypeText` is the kind's text in the
 // interface language; `fileSize` is cut to the 32 bits the track chunk holds.
-NewTrackFacts NewTrackFromMedia(const MediaFacts& facts, const QString& fileTypeText, const QString& location,
-                                qint64 fileSize);
+NewTrackFacts NewTrackFromMedia(const MediaFacts& facts, const QString& fileTypeText,
+                                const QString& location, qint64 fileSize);
 
 }  // namespace tledit

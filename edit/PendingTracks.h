@@ -17,30 +17,30 @@
 namespace tledit {
 
 class PendingTracks {
- public:
-  void Add(std::size_t fileIndex, NewTrackFacts facts, QString devicePath);
-  bool IsEmpty() const { return tracks_.empty(); }
-  int Count() const { return int(tracks_.size()); }
-  // What committing them adds to the database at most.
-  qint64 EstimatedGrowth() const;
+public:
+    void Add(std::size_t fileIndex, NewTrackFacts facts, QString devicePath);
+    bool IsEmpty() const { return tracks_.empty(); }
+    int Count() const { return int(tracks_.size()); }
+    // What committing them adds to the database at most.
+    qint64 EstimatedGrowth() const;
 
-  // Adds the tracks to `buffer` (AddTracksIn: chunks, playlist items, index)
-  // and commits it. The files get outcome Added with their ids, or, when the
-  // edit or the commit fails, NotCommitted with their copies removed; the
-  // status says which. The slice is empty afterwards.
-  tldb::DbStatus Commit(tldb::DbEditBuffer& buffer, const QString& targetPlaylist, const MacClock& clock,
-                        std::vector<AddedFile>& files);
+    // Adds the tracks to `buffer` (AddTracksIn: chunks, playlist items, index)
+    // and commits it. The files get outcome Added with their ids, or, when the
+    // edit or the commit fails, NotCommitted with their copies removed; the
+    // status says which. The slice is empty afterwards.
+    tldb::DbStatus Commit(tldb::DbEditBuffer& buffer, const QString& targetPlaylist,
+                          const MacClock& clock, std::vector<AddedFile>& files);
 
-  // Removes the copies and marks the files NotCommitted.
-  void Discard(std::vector<AddedFile>& files);
+    // Removes the copies and marks the files NotCommitted.
+    void Discard(std::vector<AddedFile>& files);
 
- private:
-  struct Track {
-    std::size_t fileIndex = 0;
-    NewTrackFacts facts;
-    QString devicePath;
-  };
-  std::vector<Track> tracks_;
+private:
+    struct Track {
+        std::size_t fileIndex = 0;
+        NewTrackFacts facts;
+        QString devicePath;
+    };
+    std::vector<Track> tracks_;
 };
 
 }  // namespace tledit

@@ -17,8 +17,8 @@
 namespace tledit {
 
 struct WriterSections {
-  std::optional<tldb::SectionRef> trackSection;  // none: writers leave the file unchanged
-  std::vector<tldb::SectionRef> playlistSections;  // file order; empty without a track section
+    std::optional<tldb::SectionRef> trackSection;    // none: writers leave the file unchanged
+    std::vector<tldb::SectionRef> playlistSections;  // file order; empty without a track section
 };
 
 bool IsWriterPlaylistSectionType(quint32 sectionType);

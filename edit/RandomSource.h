@@ -6,10 +6,10 @@
 namespace tledit {
 
 class RandomSource {
- public:
-  virtual ~RandomSource() = default;
-  // A number from 0 to bound - 1; bound is at least 1.
-  virtual quint32 Below(quint32 bound) = 0;
+public:
+    virtual ~RandomSource() = default;
+    // A number from 0 to bound - 1; bound is at least 1.
+    virtual quint32 Below(quint32 bound) = 0;
 };
 
 // The system's random source (QRandomGenerator::global(), seeded once by the

@@ -17,7 +17,7 @@ int RenamePlaylistIn(tldb::DbEditBuffer& buffer, const QString& oldTitle, const 
 
 // Loads, renames and commits atomically; the file is not rewritten when no
 // playlist matches.
-tldb::DbStatus RenamePlaylist(const QString& dbFile, const QString& oldTitle, const QString& newTitle,
-                              int* renamed = nullptr);
+tldb::DbStatus RenamePlaylist(const QString& dbFile, const QString& oldTitle,
+                              const QString& newTitle, int* renamed = nullptr);
 
 }  // namespace tledit

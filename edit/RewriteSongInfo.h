@@ -17,16 +17,17 @@ namespace tledit {
 
 // The data chunks written for `info`, back to back, and how many there are.
 struct SongDataChunks {
-  QByteArray bytes;
-  quint32 count = 0;
+    QByteArray bytes;
+    quint32 count = 0;
 };
 SongDataChunks BuildSongDataChunks(const TSongInfoType& info);
 
 // Throws DbError (InvalidArgument for a text over 2047 UTF-16 units or a
 // rating outside 0..100); false when no track has the id.
-bool RewriteSongInfoIn(tldb::DbEditBuffer& buffer, quint32 trackId, const TSongInfoType& info, int rating);
+bool RewriteSongInfoIn(tldb::DbEditBuffer& buffer, quint32 trackId, const TSongInfoType& info,
+                       int rating);
 
-tldb::DbStatus RewriteSongInfo(const QString& dbFile, const QString& trackIdText, const TSongInfoType& info,
-                               int rating, bool* found = nullptr);
+tldb::DbStatus RewriteSongInfo(const QString& dbFile, const QString& trackIdText,
+                               const TSongInfoType& info, int rating, bool* found = nullptr);
 
 }  // namespace tledit

@@ -14,6 +14,7 @@ bool SetSongRatingIn(tldb::DbEditBuffer& buffer, quint32 trackId, int rating);
 
 // `trackIdText` is the decimal id ("Song ID"); not a number: InvalidArgument,
 // nothing read or written.
-tldb::DbStatus SetSongRating(const QString& dbFile, const QString& trackIdText, int rating, bool* found = nullptr);
+tldb::DbStatus SetSongRating(const QString& dbFile, const QString& trackIdText, int rating,
+                             bool* found = nullptr);
 
 }  // namespace tledit

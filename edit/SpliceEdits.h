@@ -21,22 +21,22 @@
 namespace tledit {
 
 class SpliceEdits {
- public:
-  void Insert(qint64 pos, QByteArray bytes, std::vector<qint64> enclosingStarts);
-  void Remove(qint64 pos, qint64 length, std::vector<qint64> enclosingStarts);
-  bool IsEmpty() const { return edits_.empty(); }
-  // Throws DbError::InvalidArgument for edits outside the buffer, overlapping
-  // ones, or an edit not behind an enclosing chunk's TotalSize field.
-  void ApplyTo(tldb::DbEditBuffer& buffer) const;
+public:
+    void Insert(qint64 pos, QByteArray bytes, std::vector<qint64> enclosingStarts);
+    void Remove(qint64 pos, qint64 length, std::vector<qint64> enclosingStarts);
+    bool IsEmpty() const { return edits_.empty(); }
+    // Throws DbError::InvalidArgument for edits outside the buffer, overlapping
+    // ones, or an edit not behind an enclosing chunk's TotalSize field.
+    void ApplyTo(tldb::DbEditBuffer& buffer) const;
 
- private:
-  struct Edit {
-    qint64 pos = 0;
-    qint64 removeLength = 0;
-    QByteArray insertBytes;
-    std::vector<qint64> enclosingStarts;
-  };
-  std::vector<Edit> edits_;
+private:
+    struct Edit {
+        qint64 pos = 0;
+        qint64 removeLength = 0;
+        QByteArray insertBytes;
+        std::vector<qint64> enclosingStarts;
+    };
+    std::vector<Edit> edits_;
 };
 
 }  // namespace tledit

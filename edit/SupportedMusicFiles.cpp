@@ -5,11 +5,11 @@
 namespace tledit {
 
 QStringList KeepSupportedMusicFiles(const QStringList& chosenFiles) {
-  QStringList kept;
-  for (const QString& file : chosenFiles) {
-    if (MediaKindOfFileName(file)) kept << file;
-  }
-  return kept;
+    QStringList kept;
+    for (const QString& file : chosenFiles) {
+        if (MediaKindOfFileName(file)) kept << file;
+    }
+    return kept;
 }
 
 }  // namespace tledit

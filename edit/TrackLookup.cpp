@@ -5,14 +5,14 @@
 namespace tledit {
 
 std::optional<FoundTrack> FindTrackById(tldb::ByteView bytes, quint32 trackId) {
-  const WriterSections sections = FindWriterSections(bytes);
-  if (!sections.trackSection) return std::nullopt;
-  tldb::TrackWalk walk = tldb::WalkTracks(bytes, *sections.trackSection);
-  tldb::TrackRef track;
-  while (walk.Next(track)) {
-    if (track.trackId == trackId) return FoundTrack{*sections.trackSection, track};
-  }
-  return std::nullopt;
+    const WriterSections sections = FindWriterSections(bytes);
+    if (!sections.trackSection) return std::nullopt;
+    tldb::TrackWalk walk = tldb::WalkTracks(bytes, *sections.trackSection);
+    tldb::TrackRef track;
+    while (walk.Next(track)) {
+        if (track.trackId == trackId) return FoundTrack{*sections.trackSection, track};
+    }
+    return std::nullopt;
 }
 
 }  // namespace tledit

@@ -8,8 +8,8 @@
 namespace tledit {
 
 struct FoundTrack {
-  tldb::SectionRef trackSection;
-  tldb::TrackRef track;
+    tldb::SectionRef trackSection;
+    tldb::TrackRef track;
 };
 
 // The first track chunk whose TrackId is `trackId`; none when the database has

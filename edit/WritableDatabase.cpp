@@ -8,40 +8,40 @@ namespace tledit {
 namespace {
 
 QString SchemeName(quint16 scheme) {
-  switch (scheme) {
-    case 1:
-      return QStringLiteral("hash58");
-    case 2:
-      return QStringLiteral("hash72");
-    case 3:
-      return QStringLiteral("hashAB");
-    default:
-      return QStringLiteral("scheme %1").arg(scheme);
-  }
+    switch (scheme) {
+        case 1:
+            return QStringLiteral("hash58");
+        case 2:
+            return QStringLiteral("hash72");
+        case 3:
+            return QStringLiteral("hashAB");
+        default:
+            return QStringLiteral("scheme %1").arg(scheme);
+    }
 }
 
 }  // namespace
 
 bool HasChecksum(tldb::ByteView bytes) {
-  if (!bytes.Contains(tldb::layout::kHeaderSize, 4)) return false;
-  const quint32 headerSize = bytes.U32(tldb::layout::kHeaderSize);
-  // The field exists only in headers that reach past it (0x30 and 0x31).
-  if (headerSize <= kDbHashingScheme + 1 || !bytes.Contains(kDbHashingScheme, 2)) return false;
-  return bytes.U16(kDbHashingScheme) != 0;
+    if (!bytes.Contains(tldb::layout::kHeaderSize, 4)) return false;
+    const quint32 headerSize = bytes.U32(tldb::layout::kHeaderSize);
+    // The field exists only in headers that reach past it (0x30 and 0x31).
+    if (headerSize <= kDbHashingScheme + 1 || !bytes.Contains(kDbHashingScheme, 2)) return false;
+    return bytes.U16(kDbHashingScheme) != 0;
 }
 
 void RequireNoChecksum(tldb::ByteView bytes, const QString& dbFile) {
-  if (!HasChecksum(bytes)) return;
-  throw tldb::DbError::InvalidArgument(
-      QStringLiteral("database has a checksum (%1, header field 0x30) that this program cannot "
-                     "compute; %2 cannot be rewritten yet and was left unchanged")
-          .arg(SchemeName(bytes.U16(kDbHashingScheme)), dbFile));
+    if (!HasChecksum(bytes)) return;
+    throw tldb::DbError::InvalidArgument(
+        QStringLiteral("database has a checksum (%1, header field 0x30) that this program cannot "
+                       "compute; %2 cannot be rewritten yet and was left unchanged")
+            .arg(SchemeName(bytes.U16(kDbHashingScheme)), dbFile));
 }
 
 tldb::DbEditBuffer OpenDatabaseForWriting(const QString& dbFile) {
-  tldb::DbEditBuffer buffer = tldb::DbEditBuffer::Load(dbFile);
-  RequireNoChecksum(buffer.View(), dbFile);
-  return buffer;
+    tldb::DbEditBuffer buffer = tldb::DbEditBuffer::Load(dbFile);
+    RequireNoChecksum(buffer.View(), dbFile);
+    return buffer;
 }
 
 }  // namespace tledit

@@ -14,40 +14,40 @@ namespace {
 
 template <typename Work>
 void Refusable(Work&& work) {
-  try {
-    work();
-  } catch (const tldb::DbError&) {
-    // A damaged file is refused: that is a fine answer.
-  }
+    try {
+        work();
+    } catch (const tldb::DbError&) {
+        // A damaged file is refused: that is a fine answer.
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const tldb::ByteView bytes(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    const tldb::ByteView bytes(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
 
-  QStringList names;
-  QStringList ordinary;
-  Refusable([&] { tldb::ReadPlaylistNamesFrom(bytes, names, ordinary); });
+    QStringList names;
+    QStringList ordinary;
+    Refusable([&] { tldb::ReadPlaylistNamesFrom(bytes, names, ordinary); });
 
-  std::vector<tldb::TSongInfo> songs;
-  QStringList songIds;
-  QStringList fileTypes;
-  Refusable([&] { tldb::ReadCatalogueFrom(bytes, songs, songIds, fileTypes); });
+    std::vector<tldb::TSongInfo> songs;
+    QStringList songIds;
+    QStringList fileTypes;
+    Refusable([&] { tldb::ReadCatalogueFrom(bytes, songs, songIds, fileTypes); });
 
-  // The first title found reaches the item walk; the fixed one mostly does not.
-  const QString titles[] = {names.isEmpty() ? QString() : names.first(), QStringLiteral("iPod")};
-  for (const QString& title : titles) {
-    QStringList trackIds;
-    bool ordinaryShown = false;
-    Refusable([&] { tldb::ReadPlaylistTrackIdsFrom(bytes, title, trackIds, ordinaryShown); });
-  }
+    // The first title found reaches the item walk; the fixed one mostly does not.
+    const QString titles[] = {names.isEmpty() ? QString() : names.first(), QStringLiteral("iPod")};
+    for (const QString& title : titles) {
+        QStringList trackIds;
+        bool ordinaryShown = false;
+        Refusable([&] { tldb::ReadPlaylistTrackIdsFrom(bytes, title, trackIds, ordinaryShown); });
+    }
 
-  Refusable([&] { tldb::ReadPlaylistSummariesFrom(bytes); });
+    Refusable([&] { tldb::ReadPlaylistSummariesFrom(bytes); });
 
-  std::size_t visited = 0;
-  const std::vector<tldb::DbProblem> problems =
-      tldb::CheckDatabase(bytes, [&](const tldb::ChunkVisit&) { ++visited; });
-  (void)problems;
-  return 0;
+    std::size_t visited = 0;
+    const std::vector<tldb::DbProblem> problems =
+        tldb::CheckDatabase(bytes, [&](const tldb::ChunkVisit&) { ++visited; });
+    (void)problems;
+    return 0;
 }

@@ -10,10 +10,10 @@ struct Id3Tags {
     QString v1Title{};
     QString v1Artist{};
     QString v1Album{};
-    QString v1Year{}; // as stored, so that only a whole number counts as a year
+    QString v1Year{};  // as stored, so that only a whole number counts as a year
     QString v1Comment{};
-    quint32 v1Track = 0;       // the ID3v1.1 track byte, 0 when none
-    int v1GenreNumber = -1;    // the genre byte, -1 without a version 1 tag
+    quint32 v1Track = 0;     // the ID3v1.1 track byte, 0 when none
+    int v1GenreNumber = -1;  // the genre byte, -1 without a version 1 tag
     // Version 2: the title (TIT2) and composer (TCOM) frames.
     QString v2Title{};
     QString v2Composer{};

@@ -6,21 +6,22 @@
 
 namespace {
 
-MediaFacts ReadFactsOfKind(const QString& path, MediaKind kind)
-{
+MediaFacts ReadFactsOfKind(const QString& path, MediaKind kind) {
     switch (kind) {
-    case MediaKind::Mp3: return ReadMp3Facts(path);
-    case MediaKind::Wav: return ReadWavFacts(path);
-    case MediaKind::Aac:
-    case MediaKind::Mpeg4Video: return ReadMp4Facts(path, kind);
+        case MediaKind::Mp3:
+            return ReadMp3Facts(path);
+        case MediaKind::Wav:
+            return ReadWavFacts(path);
+        case MediaKind::Aac:
+        case MediaKind::Mpeg4Video:
+            return ReadMp4Facts(path, kind);
     }
     return {};
 }
 
-} // namespace
+}  // namespace
 
-MediaFacts ReadMediaFacts(const QString& path, MediaKind kind)
-{
+MediaFacts ReadMediaFacts(const QString& path, MediaKind kind) {
     MediaFacts facts = ReadFactsOfKind(path, kind);
     facts.kind = kind;
     facts.fileTypeCode = FileTypeCodeOf(kind);

@@ -29,9 +29,9 @@ struct MediaFacts {
     quint32 trackNumber = 0;
     quint32 year = 0;
     quint32 bitRateKbps = 0;
-    quint32 sampleRateFixed = 0; // Hz × 65536 (wraps above 65535 Hz, as the 32-bit field does)
-    quint32 sampleRate = 0;      // Hz for MP3 and WAV; 0 for AAC and MPEG-4
-    bool vbr = false;            // MP3 only: a variable bit rate header (Xing, VBRI) was found
+    quint32 sampleRateFixed = 0;  // Hz × 65536 (wraps above 65535 Hz, as the 32-bit field does)
+    quint32 sampleRate = 0;       // Hz for MP3 and WAV; 0 for AAC and MPEG-4
+    bool vbr = false;             // MP3 only: a variable bit rate header (Xing, VBRI) was found
 
     // By kind alone (see MediaKind.h); the file type text is the English one.
     quint32 fileTypeCode = 0;

@@ -9,26 +9,21 @@
 
 namespace {
 
-QString TitleOf(const Id3Tags& tags, const QString& fileName)
-{
-    if (!tags.v1Title.isEmpty())
-        return tags.v1Title;
+QString TitleOf(const Id3Tags& tags, const QString& fileName) {
+    if (!tags.v1Title.isEmpty()) return tags.v1Title;
     const QString fromV2 = Id3v1TitleText(tags.v2Title);
-    if (!fromV2.isEmpty())
-        return fromV2;
+    if (!fromV2.isEmpty()) return fromV2;
     return Id3v1TitleText(StripExtension(fileName));
 }
 
-} // namespace
+}  // namespace
 
-MediaFacts Mp3FactsFrom(const Mp3FrameFacts& frames, const Id3Tags& tags, const QString& fileName)
-{
+MediaFacts Mp3FactsFrom(const Mp3FrameFacts& frames, const Id3Tags& tags, const QString& fileName) {
     MediaFacts facts;
     facts.kind = MediaKind::Mp3;
     facts.title = TitleOf(tags, fileName);
     facts.valid = frames.framesFound;
-    if (!frames.framesFound)
-        return facts;
+    if (!frames.framesFound) return facts;
     facts.vbr = frames.vbrHeader;
     facts.durationMs = RoundHalfEven(frames.durationSeconds * 1000);
     facts.bitRateKbps = frames.bitRateKbps;
@@ -44,7 +39,6 @@ MediaFacts Mp3FactsFrom(const Mp3FrameFacts& frames, const Id3Tags& tags, const 
     return facts;
 }
 
-MediaFacts ReadMp3Facts(const QString& path)
-{
+MediaFacts ReadMp3Facts(const QString& path) {
     return Mp3FactsFrom(ReadMp3Frames(path), ReadId3Tags(path), QFileInfo(path).fileName());
 }

@@ -5,8 +5,7 @@
 
 #include <QFileInfo>
 
-MediaFacts Mp4FactsFrom(const TMp4INFO& info, const QString& fileName, MediaKind kind)
-{
+MediaFacts Mp4FactsFrom(const TMp4INFO& info, const QString& fileName, MediaKind kind) {
     MediaFacts facts;
     facts.kind = kind;
     facts.valid = info.opened;
@@ -19,10 +18,9 @@ MediaFacts Mp4FactsFrom(const TMp4INFO& info, const QString& fileName, MediaKind
     facts.trackNumber = WholeDecimalNumberOrZero(info.TrackPosition);
     facts.bitRateKbps = DivideRoundHalfEven(WholeDecimalNumberOrZero(info.BitRate), 1000);
     facts.sampleRateFixed = WholeDecimalNumberOrZero(info.SamplingRate) << 16;
-    return facts; // the plain sample rate field stays 0 for these kinds
+    return facts;  // the plain sample rate field stays 0 for these kinds
 }
 
-MediaFacts ReadMp4Facts(const QString& path, MediaKind kind)
-{
+MediaFacts ReadMp4Facts(const QString& path, MediaKind kind) {
     return Mp4FactsFrom(ReadMp4Info(path), QFileInfo(path).fileName(), kind);
 }

@@ -1,8 +1,8 @@
 #include "media/Mp4InfoType.h"
 
 // MediaInfo's header uses size_t without including what declares it.
-#include <cstddef>
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
+#include <cstddef>
 
 #include <string>
 
@@ -28,8 +28,7 @@ constexpr Query Queries[] = {
     {&TMp4INFO::PlayTime, L"General;%PlayTime%"},
 };
 
-QString FirstLine(const QString& text)
-{
+QString FirstLine(const QString& text) {
     qsizetype end = 0;
     while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
         ++end;
@@ -39,8 +38,7 @@ QString FirstLine(const QString& text)
 class MediaInfoHandle {
 public:
     MediaInfoHandle() : handle_(MediaInfo_New()) {}
-    ~MediaInfoHandle()
-    {
+    ~MediaInfoHandle() {
         if (handle_) {
             MediaInfo_Close(handle_);
             MediaInfo_Delete(handle_);
@@ -49,8 +47,7 @@ public:
     MediaInfoHandle(const MediaInfoHandle&) = delete;
     MediaInfoHandle& operator=(const MediaInfoHandle&) = delete;
 
-    bool Open(const QString& fileName)
-    {
+    bool Open(const QString& fileName) {
         // wchar_t is UTF-32 on Linux.
         const std::wstring name = fileName.toStdWString();
         return handle_ && MediaInfo_Open(handle_, name.c_str()) != 0;
@@ -58,8 +55,7 @@ public:
 
     // The option is set on this handle, not globally, so that two readers on
     // different threads cannot swap their queries.
-    QString Ask(const wchar_t* query)
-    {
+    QString Ask(const wchar_t* query) {
         MediaInfo_Option(handle_, L"Inform", query);
         const wchar_t* answer = MediaInfo_Inform(handle_, 0);
         return answer ? QString::fromWCharArray(answer) : QString();
@@ -69,14 +65,12 @@ private:
     void* handle_;
 };
 
-} // namespace
+}  // namespace
 
-TMp4INFO ReadMp4Info(const QString& fileName)
-{
+TMp4INFO ReadMp4Info(const QString& fileName) {
     TMp4INFO info;
     MediaInfoHandle mediaInfo;
-    if (!mediaInfo.Open(fileName))
-        return info;
+    if (!mediaInfo.Open(fileName)) return info;
     info.opened = true;
     for (const Query& query : Queries)
         info.*query.field = mediaInfo.Ask(query.text);

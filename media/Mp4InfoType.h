@@ -6,16 +6,16 @@
 // the answer to one query; empty when the file has no such value or could not
 // be opened.
 struct TMp4INFO {
-    QString Title{};         // "General;%Title%"
-    QString Performer{};     // "General;%Performer%"
-    QString Album{};         // "General;%Album%"
-    QString EncodedDate{};   // "General;%Encoded_Date%"
-    QString Comment{};       // "General;%Comment%"
-    QString TrackPosition{}; // "General;%Track/Position%"
-    QString BitRate{};       // "General;%BitRate%"
-    QString SamplingRate{};  // the first audio stream's: "Audio;%SamplingRate%\n", first line
-    QString PlayTime{};      // "General;%PlayTime%", milliseconds
-    bool opened = false;   // MediaInfo could open the file
+    QString Title{};          // "General;%Title%"
+    QString Performer{};      // "General;%Performer%"
+    QString Album{};          // "General;%Album%"
+    QString EncodedDate{};    // "General;%Encoded_Date%"
+    QString Comment{};        // "General;%Comment%"
+    QString TrackPosition{};  // "General;%Track/Position%"
+    QString BitRate{};        // "General;%BitRate%"
+    QString SamplingRate{};   // the first audio stream's: "Audio;%SamplingRate%\n", first line
+    QString PlayTime{};       // "General;%PlayTime%", milliseconds
+    bool opened = false;      // MediaInfo could open the file
 };
 
 // Asks MediaInfo for the nine texts. Non-ASCII file names need a UTF-8

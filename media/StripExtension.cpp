@@ -1,7 +1,6 @@
 #include "media/StripExtension.h"
 
-QString StripExtension(const QString& fileName)
-{
+QString StripExtension(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return dot < 0 ? fileName : fileName.left(dot);
 }

@@ -7,7 +7,7 @@
 
 // The facts of a WAV file's RIFF header, read with TagLib's RIFF reader.
 struct WavHeader {
-    bool valid = false; // "RIFF", form "WAVE", a "fmt " chunk, one or two channels
+    bool valid = false;  // "RIFF", form "WAVE", a "fmt " chunk, one or two channels
     quint32 sampleRate = 0;
     quint32 bitsPerSample = 0;
     quint32 channels = 0;

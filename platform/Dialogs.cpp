@@ -11,8 +11,7 @@ class SilentDialogs final : public Dialogs {
 public:
     void showMessage(const QString&, const QString&, MessageIcon, bool) override {}
     bool askYesNo(const QString&, const QString&) override { return false; }
-    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, bool) override
-    {
+    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, bool) override {
         return {};
     }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
@@ -24,14 +23,12 @@ std::atomic<Dialogs*> installed{nullptr};
 
 }  // namespace
 
-Dialogs& dialogs()
-{
+Dialogs& dialogs() {
     Dialogs* current = installed.load(std::memory_order_acquire);
     return current ? *current : silentDialogs;
 }
 
-void setDialogs(Dialogs* replacement)
-{
+void setDialogs(Dialogs* replacement) {
     installed.store(replacement, std::memory_order_release);
 }
 

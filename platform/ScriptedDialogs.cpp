@@ -6,10 +6,8 @@ namespace platform {
 namespace {
 
 template <typename T>
-T takeFront(std::deque<T>& queue, T whenEmpty)
-{
-    if (queue.empty())
-        return whenEmpty;
+T takeFront(std::deque<T>& queue, T whenEmpty) {
+    if (queue.empty()) return whenEmpty;
     T answer = std::move(queue.front());
     queue.pop_front();
     return answer;
@@ -17,21 +15,18 @@ T takeFront(std::deque<T>& queue, T whenEmpty)
 
 }  // namespace
 
-void ScriptedDialogs::record(const DialogCall& call)
-{
+void ScriptedDialogs::record(const DialogCall& call) {
     std::function<void(const DialogCall&)> hook;
     {
         QMutexLocker lock(&mutex_);
         calls_.push_back(call);
         hook = onCall_;
     }
-    if (hook)
-        hook(call);  // outside the lock: the hook may queue answers
+    if (hook) hook(call);  // outside the lock: the hook may queue answers
 }
 
 void ScriptedDialogs::showMessage(const QString& text, const QString& caption, MessageIcon icon,
-                                  bool topmost)
-{
+                                  bool topmost) {
     DialogCall call;
     call.kind = DialogCall::Kind::Message;
     call.text = text;
@@ -41,8 +36,7 @@ void ScriptedDialogs::showMessage(const QString& text, const QString& caption, M
     record(call);
 }
 
-bool ScriptedDialogs::askYesNo(const QString& text, const QString& caption)
-{
+bool ScriptedDialogs::askYesNo(const QString& text, const QString& caption) {
     DialogCall call;
     call.kind = DialogCall::Kind::YesNo;
     call.text = text;
@@ -54,8 +48,7 @@ bool ScriptedDialogs::askYesNo(const QString& text, const QString& caption)
 }
 
 QStringList ScriptedDialogs::chooseOpenFiles(const QString& caption, const QString& folder,
-                                             const QString& filter, bool multiple)
-{
+                                             const QString& filter, bool multiple) {
     DialogCall call;
     call.kind = DialogCall::Kind::OpenFiles;
     call.caption = caption;
@@ -68,8 +61,7 @@ QStringList ScriptedDialogs::chooseOpenFiles(const QString& caption, const QStri
 }
 
 QString ScriptedDialogs::chooseSaveFile(const QString& caption, const QString& folder,
-                                        const QString& filter)
-{
+                                        const QString& filter) {
     DialogCall call;
     call.kind = DialogCall::Kind::SaveFile;
     call.caption = caption;
@@ -80,8 +72,7 @@ QString ScriptedDialogs::chooseSaveFile(const QString& caption, const QString& f
     return takeFront(saveFiles_, QString());
 }
 
-QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& folder)
-{
+QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& folder) {
     DialogCall call;
     call.kind = DialogCall::Kind::Folder;
     call.caption = caption;
@@ -91,55 +82,46 @@ QString ScriptedDialogs::chooseFolder(const QString& caption, const QString& fol
     return takeFront(folders_, QString());
 }
 
-void ScriptedDialogs::queueYesNo(bool answer)
-{
+void ScriptedDialogs::queueYesNo(bool answer) {
     QMutexLocker lock(&mutex_);
     yesNo_.push_back(answer);
 }
 
-void ScriptedDialogs::queueOpenFiles(const QStringList& files)
-{
+void ScriptedDialogs::queueOpenFiles(const QStringList& files) {
     QMutexLocker lock(&mutex_);
     openFiles_.push_back(files);
 }
 
-void ScriptedDialogs::queueSaveFile(const QString& file)
-{
+void ScriptedDialogs::queueSaveFile(const QString& file) {
     QMutexLocker lock(&mutex_);
     saveFiles_.push_back(file);
 }
 
-void ScriptedDialogs::queueFolder(const QString& folder)
-{
+void ScriptedDialogs::queueFolder(const QString& folder) {
     QMutexLocker lock(&mutex_);
     folders_.push_back(folder);
 }
 
-void ScriptedDialogs::setOnCall(std::function<void(const DialogCall&)> hook)
-{
+void ScriptedDialogs::setOnCall(std::function<void(const DialogCall&)> hook) {
     QMutexLocker lock(&mutex_);
     onCall_ = std::move(hook);
 }
 
-std::vector<DialogCall> ScriptedDialogs::calls() const
-{
+std::vector<DialogCall> ScriptedDialogs::calls() const {
     QMutexLocker lock(&mutex_);
     return calls_;
 }
 
-QStringList ScriptedDialogs::messages() const
-{
+QStringList ScriptedDialogs::messages() const {
     QMutexLocker lock(&mutex_);
     QStringList texts;
     for (const DialogCall& call : calls_) {
-        if (call.kind == DialogCall::Kind::Message)
-            texts.append(call.text);
+        if (call.kind == DialogCall::Kind::Message) texts.append(call.text);
     }
     return texts;
 }
 
-void ScriptedDialogs::clear()
-{
+void ScriptedDialogs::clear() {
     QMutexLocker lock(&mutex_);
     calls_.clear();
     yesNo_.clear();

@@ -67,8 +67,7 @@ private:
 // Installs a set of dialogs for one scope and puts the previous set back.
 class ScopedDialogs {
 public:
-    explicit ScopedDialogs(Dialogs& replacement) : previous_(&dialogs())
-    {
+    explicit ScopedDialogs(Dialogs& replacement) : previous_(&dialogs()) {
         setDialogs(&replacement);
     }
     ~ScopedDialogs() { setDialogs(previous_); }

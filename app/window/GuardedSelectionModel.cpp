@@ -2,24 +2,16 @@
 
 GuardedSelectionModel::GuardedSelectionModel(QAbstractItemModel* model,
                                              std::function<bool()> changeAllowed, QObject* parent)
-    : QItemSelectionModel(model, parent), changeAllowed_(std::move(changeAllowed))
-{
+    : QItemSelectionModel(model, parent), changeAllowed_(std::move(changeAllowed)) {}
+
+void GuardedSelectionModel::setCurrentIndex(const QModelIndex& index, SelectionFlags command) {
+    if (changeAllowed_()) QItemSelectionModel::setCurrentIndex(index, command);
 }
 
-void GuardedSelectionModel::setCurrentIndex(const QModelIndex& index, SelectionFlags command)
-{
-    if (changeAllowed_())
-        QItemSelectionModel::setCurrentIndex(index, command);
+void GuardedSelectionModel::select(const QModelIndex& index, SelectionFlags command) {
+    if (changeAllowed_()) QItemSelectionModel::select(index, command);
 }
 
-void GuardedSelectionModel::select(const QModelIndex& index, SelectionFlags command)
-{
-    if (changeAllowed_())
-        QItemSelectionModel::select(index, command);
-}
-
-void GuardedSelectionModel::select(const QItemSelection& selection, SelectionFlags command)
-{
-    if (changeAllowed_())
-        QItemSelectionModel::select(selection, command);
+void GuardedSelectionModel::select(const QItemSelection& selection, SelectionFlags command) {
+    if (changeAllowed_()) QItemSelectionModel::select(selection, command);
 }

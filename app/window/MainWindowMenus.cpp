@@ -7,16 +7,14 @@
 
 namespace {
 
-QAction* addItem(QWidget* menuOrBar, const char* name, const QString& caption)
-{
+QAction* addItem(QWidget* menuOrBar, const char* name, const QString& caption) {
     auto* action = new QAction(caption, menuOrBar);
     action->setObjectName(QLatin1String(name));
     menuOrBar->addAction(action);
     return action;
 }
 
-QMenu* addSubmenu(QWidget* menuOrBar, const char* name, const QString& caption)
-{
+QMenu* addSubmenu(QWidget* menuOrBar, const char* name, const QString& caption) {
     auto* menu = new QMenu(caption, menuOrBar);
     menu->setObjectName(QLatin1String(name));
     menuOrBar->addAction(menu->menuAction());
@@ -24,15 +22,13 @@ QMenu* addSubmenu(QWidget* menuOrBar, const char* name, const QString& caption)
 }
 
 // The bar's "|" items only divide the bar; they never run anything.
-QAction* addBarDivider(QMenuBar* bar, const char* name)
-{
+QAction* addBarDivider(QMenuBar* bar, const char* name) {
     QAction* divider = addItem(bar, name, QStringLiteral("|"));
     divider->setEnabled(false);
     return divider;
 }
 
-void buildMainMenu(MainWindowMenus& m, QMenuBar* bar)
-{
+void buildMainMenu(MainWindowMenus& m, QMenuBar* bar) {
     m.N6 = addItem(bar, "N6", QStringLiteral("打开文件"));
     m.N6->setVisible(false);
     m.File1 = addSubmenu(bar, "File1", QStringLiteral("Song"));
@@ -42,7 +38,8 @@ void buildMainMenu(MainWindowMenus& m, QMenuBar* bar)
     m.CopyTo1 = addItem(m.File1, "CopyTo1", QStringLiteral("Copy To ..."));
     m.Playlist1 = addSubmenu(bar, "Playlist1", QStringLiteral("Playlist"));
     m.N3 = addItem(m.Playlist1, "N3", QStringLiteral("New"));
-    m.NewSmartPlaylist1 = addItem(m.Playlist1, "NewSmartPlaylist1", QStringLiteral("Smart Playlist"));
+    m.NewSmartPlaylist1 =
+        addItem(m.Playlist1, "NewSmartPlaylist1", QStringLiteral("Smart Playlist"));
     m.N4 = addItem(m.Playlist1, "N4", QStringLiteral("Delete"));
     m.Rename1 = addItem(m.Playlist1, "Rename1", QStringLiteral("Rename"));
     m.N8 = addBarDivider(bar, "N8");
@@ -56,8 +53,7 @@ void buildMainMenu(MainWindowMenus& m, QMenuBar* bar)
     m.N7 = addItem(bar, "N7", QStringLiteral("Donate"));
 }
 
-void buildTreeMenu(MainWindowMenus& m, QWidget* owner)
-{
+void buildTreeMenu(MainWindowMenus& m, QWidget* owner) {
     m.PopupMenu1 = new QMenu(owner);
     m.PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     m.ADD1 = addItem(m.PopupMenu1, "ADD1", QStringLiteral("Add Song(s)"));
@@ -68,8 +64,7 @@ void buildTreeMenu(MainWindowMenus& m, QWidget* owner)
     m.ModifPlaylistName = addItem(m.PopupMenu1, "ModifPlaylistName", QStringLiteral("Rename"));
 }
 
-void buildSongMenu(MainWindowMenus& m, QWidget* owner)
-{
+void buildSongMenu(MainWindowMenus& m, QWidget* owner) {
     m.PopupMenu2 = new QMenu(owner);
     m.PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     m.PlayMp3Song = addItem(m.PopupMenu2, "PlayMp3Song", QStringLiteral("Play"));
@@ -95,8 +90,7 @@ void buildSongMenu(MainWindowMenus& m, QWidget* owner)
 
 }  // namespace
 
-MainWindowMenus BuildMainWindowMenus(QMenuBar* bar, QWidget* owner)
-{
+MainWindowMenus BuildMainWindowMenus(QMenuBar* bar, QWidget* owner) {
     MainWindowMenus menus;
     buildMainMenu(menus, bar);
     buildTreeMenu(menus, owner);

@@ -8,13 +8,10 @@ class PercentProgress {
 public:
     explicit PercentProgress(std::function<void(int)> report) : report_(std::move(report)) {}
 
-    void step(long long done, long long count)
-    {
-        if (count <= 0)
-            return;
+    void step(long long done, long long count) {
+        if (count <= 0) return;
         const int percent = static_cast<int>(done * 100 / count);
-        if (percent == last_)
-            return;
+        if (percent == last_) return;
         last_ = percent;
         report_(percent);
     }

@@ -25,8 +25,8 @@ public:
     };
 
     struct Result {
-        std::vector<int> rows;           // positions into `songs`
-        QStringList playlistTrackIds;    // mode 0: sorted track ids of the playlist
+        std::vector<int> rows;         // positions into `songs`
+        QStringList playlistTrackIds;  // mode 0: sorted track ids of the playlist
         bool ordinaryPlaylistShown = false;
         tldb::DbStatus status;
     };

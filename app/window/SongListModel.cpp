@@ -4,73 +4,59 @@ namespace {
 constexpr int columnCount_ = static_cast<int>(tldb::kSongSlotCount);
 }
 
-QStringList DesignedColumnCaptions()
-{
-    return {QStringLiteral("Title"),   QStringLiteral("Album"),     QStringLiteral("Artist"),
-            QStringLiteral("Genre"),   QStringLiteral("Comment"),   QStringLiteral("Composer"),
+QStringList DesignedColumnCaptions() {
+    return {QStringLiteral("Title"),     QStringLiteral("Album"),     QStringLiteral("Artist"),
+            QStringLiteral("Genre"),     QStringLiteral("Comment"),   QStringLiteral("Composer"),
             QStringLiteral("File Type"), QStringLiteral("File Path"), QStringLiteral("Song ID")};
 }
 
-QStringList ColumnCaptionKeys()
-{
+QStringList ColumnCaptionKeys() {
     QStringList keys = DesignedColumnCaptions();
     keys[1] = QStringLiteral("Ablum");
     return keys;
 }
 
 SongListModel::SongListModel(QObject* parent)
-    : QAbstractTableModel(parent), headers_(DesignedColumnCaptions())
-{
-}
+    : QAbstractTableModel(parent), headers_(DesignedColumnCaptions()) {}
 
 void SongListModel::setRows(std::shared_ptr<const WindowCatalogue::SongRecords> songs,
-                            std::vector<int> rows)
-{
+                            std::vector<int> rows) {
     beginResetModel();
     songs_ = std::move(songs);
     rows_ = std::move(rows);
     endResetModel();
 }
 
-void SongListModel::clear()
-{
-    if (rows_.empty() && !songs_)
-        return;
+void SongListModel::clear() {
+    if (rows_.empty() && !songs_) return;
     beginResetModel();
     songs_.reset();
     rows_.clear();
     endResetModel();
 }
 
-void SongListModel::setHeaderTexts(const QStringList& captions)
-{
+void SongListModel::setHeaderTexts(const QStringList& captions) {
     for (int column = 0; column < columnCount_ && column < captions.size(); ++column)
         headers_[column] = captions[column];
     emit headerDataChanged(Qt::Horizontal, 0, columnCount_ - 1);
 }
 
-const tldb::TSongInfo* SongListModel::songAt(int row) const
-{
-    if (!songs_ || row < 0 || row >= static_cast<int>(rows_.size()))
-        return nullptr;
+const tldb::TSongInfo* SongListModel::songAt(int row) const {
+    if (!songs_ || row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
     return &(*songs_)[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)])];
 }
 
-int SongListModel::rowCount(const QModelIndex& parent) const
-{
+int SongListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int SongListModel::columnCount(const QModelIndex& parent) const
-{
+int SongListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columnCount_;
 }
 
-QVariant SongListModel::data(const QModelIndex& index, int role) const
-{
+QVariant SongListModel::data(const QModelIndex& index, int role) const {
     const tldb::TSongInfo* song = index.isValid() ? songAt(index.row()) : nullptr;
-    if (song == nullptr)
-        return {};
+    if (song == nullptr) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return song->Texts[static_cast<std::size_t>(index.column())];
     if (role == Qt::TextAlignmentRole && index.column() == SongIdColumn)
@@ -78,19 +64,16 @@ QVariant SongListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant SongListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount_)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return headers_[section];
+    if (role == Qt::DisplayRole) return headers_[section];
     if (role == Qt::TextAlignmentRole && section == SongIdColumn)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
 }
 
-Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const {
     // Read-only rows: selectable, never editable in place.
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }

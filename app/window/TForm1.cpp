@@ -1,7 +1,7 @@
 #include "app/window/TForm1.h"
 
-#include "app/language/Multilanguage.h"
 #include "app/window/SongListModel.h"
+#include "language/Multilanguage.h"
 #include "platform/Files.h"
 
 #include <QLabel>
@@ -12,8 +12,7 @@
 
 TForm1::TForm1(QWidget* parent) : TForm1(Seams{}, parent) {}
 
-TForm1::TForm1(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(seams))
-{
+TForm1::TForm1(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(seams)) {
     setWindowTitle(QStringLiteral("Track Lark"));
     resize(DesignedClientWidth, DesignedClientHeight);
     buildControls();
@@ -25,8 +24,7 @@ TForm1::TForm1(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::
 // What the window does once its controls exist: the temporary folder, the
 // interface language with its submenu (which applies the chosen language).
 // The catalogue lists exist from the start (WindowCatalogue).
-void TForm1::FormCreate()
-{
+void TForm1::FormCreate() {
     tempDir_ = platform::TempDir();
     GetLanguageName();
     LoadLanguage();
@@ -35,39 +33,32 @@ void TForm1::FormCreate()
 
 // No worker may outlive the window: each is asked to stop and joined before
 // the controls and the catalogue go away.
-TForm1::~TForm1()
-{
+TForm1::~TForm1() {
     PlayTimer->stop();
     Timer1->stop();
     stopWorkers();
 }
 
-void TForm1::stopWorkers()
-{
+void TForm1::stopWorkers() {
     ++generation_;
     for (const QPointer<QThread>& worker : std::as_const(workers_)) {
-        if (worker)
-            worker->requestInterruption();
+        if (worker) worker->requestInterruption();
     }
     for (const QPointer<QThread>& worker : std::as_const(workers_)) {
-        if (worker)
-            worker->wait();
+        if (worker) worker->wait();
     }
 }
 
-void TForm1::setStatusText(const QString& text)
-{
+void TForm1::setStatusText(const QString& text) {
     TmpMsg->setText(text);
     TmpMsg->adjustSize();
     iPodInfoResize();
     emit statusTextChanged(text);
 }
 
-void TForm1::showEvent(QShowEvent* event)
-{
+void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (shownBefore_)
-        return;
+    if (shownBefore_) return;
     shownBefore_ = true;
     applyMinimumWidth();
     centreOnScreen();
@@ -75,17 +66,14 @@ void TForm1::showEvent(QShowEvent* event)
 
 // The narrowest width counts the frame; Qt limits the client area, so the
 // frame's share is taken off once the window system has added its frame.
-void TForm1::applyMinimumWidth()
-{
+void TForm1::applyMinimumWidth() {
     const int frameWidth = frameGeometry().width() - geometry().width();
     setMinimumWidth(MinimumWindowWidth - qMax(0, frameWidth));
 }
 
-void TForm1::centreOnScreen()
-{
+void TForm1::centreOnScreen() {
     const QScreen* target = screen();
-    if (target == nullptr)
-        return;
+    if (target == nullptr) return;
     QRect frame = frameGeometry();
     frame.moveCenter(target->availableGeometry().center());
     move(frame.topLeft());

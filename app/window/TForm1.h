@@ -116,19 +116,19 @@ public:
     QTreeWidgetItem* rootNode() const;
 
     // --- Controls, under their design names ------------------------------
-    QWidget* iPodInfo = nullptr;   // device strip
-    QLabel* InfoMessage = nullptr; // capacity text
-    QLabel* TmpMsg = nullptr;      // status text
-    QLabel* ShowMp3 = nullptr;     // unfolds the player row
-    QLabel* HideMp3 = nullptr;     // folds it away
+    QWidget* iPodInfo = nullptr;    // device strip
+    QLabel* InfoMessage = nullptr;  // capacity text
+    QLabel* TmpMsg = nullptr;       // status text
+    QLabel* ShowMp3 = nullptr;      // unfolds the player row
+    QLabel* HideMp3 = nullptr;      // folds it away
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QTreeWidget* TreeView1 = nullptr;
     QSplitter* Splitter1 = nullptr;
     QTreeView* SongPlayList = nullptr;
-    QTimer* Timer1 = nullptr;      // device scan, 1000 ms
-    QTimer* PlayTimer = nullptr;   // player, 50 ms, stopped
+    QTimer* Timer1 = nullptr;     // device scan, 1000 ms
+    QTimer* PlayTimer = nullptr;  // player, 50 ms, stopped
 
 signals:
     // Every change of the status text, in order (progress included).

@@ -2,30 +2,27 @@
 // atomically (the target is the old file or the complete copy).
 #include "app/window/TForm1.h"
 
-#include "app/device/DatabaseBackup.h"
-#include "app/device/DeviceFiles.h"
-#include "app/language/Multilanguage.h"
+#include "device/DatabaseBackup.h"
+#include "device/DeviceFiles.h"
+#include "language/Multilanguage.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
 
 namespace {
 
-void showResult(const QString& key, const QString& caption, bool ok)
-{
-    platform::dialogs().showMessage(Translate(key), caption,
-                                    ok ? platform::MessageIcon::Information
-                                       : platform::MessageIcon::Warning);
+void showResult(const QString& key, const QString& caption, bool ok) {
+    platform::dialogs().showMessage(
+        Translate(key), caption,
+        ok ? platform::MessageIcon::Information : platform::MessageIcon::Warning);
 }
 
 }  // namespace
 
 // Both commands need a bound device and no long operation running;
 // otherwise a click does nothing and shows nothing.
-void TForm1::BackupClick()
-{
-    if (DbBusy || !isDeviceBound())
-        return;
+void TForm1::BackupClick() {
+    if (DbBusy || !isDeviceBound()) return;
     setCursor(Qt::WaitCursor);
     const bool copied = device::BackupDatabase(ipodDrive_);
     showResult(copied ? QStringLiteral("Backup Complete!") : QStringLiteral("Backup Faile!"),
@@ -33,10 +30,8 @@ void TForm1::BackupClick()
     unsetCursor();
 }
 
-void TForm1::RestoreClick()
-{
-    if (DbBusy || !isDeviceBound())
-        return;
+void TForm1::RestoreClick() {
+    if (DbBusy || !isDeviceBound()) return;
     setCursor(Qt::WaitCursor);
     if (!device::RestoreDatabase(ipodDrive_)) {
         showResult(QStringLiteral("Restore Faile!"), windowTitle(), false);

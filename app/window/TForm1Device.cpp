@@ -2,12 +2,12 @@
 // when it is removed, the capacity text, and the hidden open-database command.
 #include "app/window/TForm1.h"
 
-#include "app/device/CapacityText.h"
-#include "app/device/DeviceFiles.h"
-#include "app/device/DeviceMonitor.h"
-#include "app/language/Multilanguage.h"
 #include "app/window/SongListModel.h"
 #include "db/CatalogueReaders.h"
+#include "device/CapacityText.h"
+#include "device/DeviceFiles.h"
+#include "device/DeviceMonitor.h"
+#include "language/Multilanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/DiskSpaceKludge.h"
 #include "platform/volumes/MountedVolumeSource.h"
@@ -20,11 +20,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-void TForm1::startDeviceMonitor()
-{
+void TForm1::startDeviceMonitor() {
     std::unique_ptr<platform::VolumeSource> volumes = std::move(seams_.volumes);
-    if (!volumes)
-        volumes = std::make_unique<platform::MountedVolumeSource>();
+    if (!volumes) volumes = std::make_unique<platform::MountedVolumeSource>();
     monitor_ = new device::DeviceMonitor(std::move(volumes), this);
     // The window's own timer drives the scan, so "Timer1 stopped" keeps
     // meaning "a device is found" for every command that asks; the monitor's
@@ -41,20 +39,17 @@ void TForm1::startDeviceMonitor()
     Timer1->start();
 }
 
-void TForm1::Timer1Timer()
-{
+void TForm1::Timer1Timer() {
     monitor_->ScanNow();
 }
 
 // A device still being bound has no DbPath nor drive yet for the commands.
-bool TForm1::isDeviceBound() const
-{
+bool TForm1::isDeviceBound() const {
     return !Timer1->isActive() && !monitor_->IsBinding();
 }
 
 // A binding: the monitor has stopped scanning and kept the first backup copy.
-void TForm1::onDeviceFound(const QString& root, const QString& dbPath)
-{
+void TForm1::onDeviceFound(const QString& root, const QString& dbPath) {
     Timer1->stop();
     ipodDrive_ = root;
     dbPath_ = device::DatabaseFile(root);
@@ -82,29 +77,25 @@ void TForm1::onDeviceFound(const QString& root, const QString& dbPath)
 // open command) (titles of an earlier device or
 // database never stay behind). A file that is no database unbinds it and
 // says so in the status text.
-bool TForm1::readPlaylistNames()
-{
+bool TForm1::readPlaylistNames() {
     catalogue_.PlaylistNames.clear();
     catalogue_.OrdinaryPlaylists.clear();
     const tldb::DbStatus status =
         tldb::ReadPlaylistNames(dbPath_, catalogue_.PlaylistNames, catalogue_.OrdinaryPlaylists);
-    if (status.ok)
-        return true;
+    if (status.ok) return true;
     showUnsupportedDatabase(status.userMessageKey);
     return false;
 }
 
-void TForm1::showUnsupportedDatabase(const QString& userMessageKey)
-{
+void TForm1::showUnsupportedDatabase(const QString& userMessageKey) {
     dbPath_.clear();
-    setStatusText(Translate(userMessageKey.isEmpty() ? tldb::kUnsupportedIpodMessage : userMessageKey));
+    setStatusText(
+        Translate(userMessageKey.isEmpty() ? tldb::kUnsupportedIpodMessage : userMessageKey));
 }
 
 // The monitor has seen the bound volume go and scans again.
-void TForm1::onDeviceRemoved()
-{
-    if (iPodInfo->isHidden())
-        return;
+void TForm1::onDeviceRemoved() {
+    if (iPodInfo->isHidden()) return;
     // A fill still running must not hand the emptied catalogue results read
     // from the vanished file: it is cancelled and whatever it sends dropped.
     cancelRunningFills();
@@ -117,16 +108,15 @@ void TForm1::onDeviceRemoved()
     clearTreeChildren();
     clearSongList();
     catalogue_.Clear();
-    platform::dialogs().showMessage(Translate(QStringLiteral("iPod has been disconnected with the computer!")),
-                                    windowTitle(), platform::MessageIcon::Warning);
+    platform::dialogs().showMessage(
+        Translate(QStringLiteral("iPod has been disconnected with the computer!")), windowTitle(),
+        platform::MessageIcon::Warning);
 }
 
-void TForm1::cancelRunningFills()
-{
+void TForm1::cancelRunningFills() {
     ++generation_;
     for (const QPointer<QThread>& worker : std::as_const(workers_)) {
-        if (worker)
-            worker->requestInterruption();
+        if (worker) worker->requestInterruption();
     }
     if (DbBusy.exchange(false)) {
         ComboBox1->setEnabled(true);
@@ -135,24 +125,20 @@ void TForm1::cancelRunningFills()
     }
 }
 
-void TForm1::iPodDiskInfo()
-{
-    if (ipodDrive_.isEmpty())
-        return;
-    const DriveSpace space = seams_.measureDrive
-                                 ? seams_.measureDrive(ipodDrive_)
-                                 : DriveSpace{DriveTotalBytes(ipodDrive_), DriveFreeBytes(ipodDrive_)};
+void TForm1::iPodDiskInfo() {
+    if (ipodDrive_.isEmpty()) return;
+    const DriveSpace space =
+        seams_.measureDrive ? seams_.measureDrive(ipodDrive_)
+                            : DriveSpace{DriveTotalBytes(ipodDrive_), DriveFreeBytes(ipodDrive_)};
     const std::optional<QString> text = device::CapacityText(
         space.totalBytes, space.freeBytes, device::TranslatedCapacityPatterns(), QLocale::system());
-    if (!text)
-        return;  // not measurable, or a pattern that cannot show two numbers
+    if (!text) return;  // not measurable, or a pattern that cannot show two numbers
     InfoMessage->setText(*text);
     InfoMessage->adjustSize();
     iPodInfoResize();
 }
 
-void TForm1::N6Click()
-{
+void TForm1::N6Click() {
     const QStringList chosen = platform::dialogs().chooseOpenFiles(
         QString(), QString(), QStringLiteral("iTunesDB (iTunesDB)"), false);
     // A fill holds the catalogue; binding another file now would mix both.
@@ -160,8 +146,7 @@ void TForm1::N6Click()
         dbPath_ = chosen.first();
         clearSongList();
         clearTreeChildren();
-        if (!readPlaylistNames() || catalogue_.PlaylistNames.isEmpty())
-            return;
+        if (!readPlaylistNames() || catalogue_.PlaylistNames.isEmpty()) return;
         {
             const QScopedValueRollback<bool> itself(changingTreeItself_, true);
             for (const QString& title : std::as_const(catalogue_.PlaylistNames))

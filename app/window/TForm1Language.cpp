@@ -1,11 +1,11 @@
 // The "Language" submenu and the re-captioning of the window.
 #include "app/window/TForm1.h"
 
-#include "app/language/Multilanguage.h"
-#include "app/language/ProfileFile.h"
 #include "app/window/BrowseModes.h"
 #include "app/window/LanguageFiles.h"
 #include "app/window/SongListModel.h"
+#include "language/Multilanguage.h"
+#include "language/ProfileFile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -17,8 +17,7 @@
 namespace {
 
 // The item chosen at start-up carries the menu's default mark: bold.
-void markDefault(QAction* item)
-{
+void markDefault(QAction* item) {
     QFont font = item->font();
     font.setBold(true);
     item->setFont(font);
@@ -30,8 +29,7 @@ void markDefault(QAction* item)
 // file named by the stored (or system) language is marked and applied; else
 // the one captioned "Default", else the first. Without any file nothing is
 // applied and the designed English captions stay.
-void TForm1::buildLanguageMenu()
-{
+void TForm1::buildLanguageMenu() {
     const QString name = GetLanguageName();
     languageFiles_.clear();
     languageGroup_ = new QActionGroup(this);
@@ -49,8 +47,7 @@ void TForm1::buildLanguageMenu()
             matched = true;
         }
     }
-    if (matched)
-        return;
+    if (matched) return;
     const QList<QAction*> items = menus_.SelLng->actions();
     QAction* fallback = items.isEmpty() ? nullptr : items.first();
     for (QAction* item : items) {
@@ -65,30 +62,25 @@ void TForm1::buildLanguageMenu()
     }
 }
 
-void TForm1::LanguageItemClick(QAction* item)
-{
+void TForm1::LanguageItemClick(QAction* item) {
     const int position = static_cast<int>(menus_.SelLng->actions().indexOf(item));
-    if (position < 0 || position >= languageFiles_.size())
-        return;
+    if (position < 0 || position >= languageFiles_.size()) return;
     ApplyLanguage(LanguageNameOfFile(languageFiles_[position]));
     item->setChecked(true);  // the default mark stays where it is
 }
 
-void TForm1::ApplyLanguage(const QString& name)
-{
+void TForm1::ApplyLanguage(const QString& name) {
     profile::WriteString(LanguageSettingsPath(), QStringLiteral("Default"),
                          QStringLiteral("Language"), name);
     LoadLanguage();
-    if (isDeviceBound())
-        iPodDiskInfo();
+    if (isDeviceBound()) iPodDiskInfo();
     recaptionMenus();
 }
 
 // The re-captions, in their fixed order: the bar, the mode box and the root
 // node, the song list columns, the submenu items, the fold images' hints and
 // the two context menus.
-void TForm1::recaptionMenus()
-{
+void TForm1::recaptionMenus() {
     const MainWindowMenus& m = menus_;
     m.File1->setTitle(Translate(QStringLiteral("Song")));
     m.Playlist1->setTitle(Translate(QStringLiteral("Playlist")));
@@ -124,8 +116,7 @@ void TForm1::recaptionMenus()
 }
 
 // The mode box keeps its mode; the root node takes the mode's new caption.
-void TForm1::recaptionBrowseControls()
-{
+void TForm1::recaptionBrowseControls() {
     const int modeIndex = ComboBox1->currentIndex();
     ComboBox1->clear();
     for (const QString& key : ModeCaptionKeys())

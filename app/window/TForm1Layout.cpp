@@ -32,15 +32,14 @@ constexpr int treeIndent = 19;
 // Song list column widths in column order; File Path keeps the default width.
 constexpr int columnWidths[] = {45, 44, 44, 44, 44, 44, 44, -1, 60};
 
-void setBaseColour(QWidget* widget, const QColor& colour)
-{
+void setBaseColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, colour);
     widget->setPalette(palette);
 }
 
-QLabel* stripImage(QWidget* strip, const char* name, QStyle::StandardPixmap icon, const QString& hint)
-{
+QLabel* stripImage(QWidget* strip, const char* name, QStyle::StandardPixmap icon,
+                   const QString& hint) {
     auto* image = new QLabel(strip);
     image->setObjectName(QLatin1String(name));
     image->setPixmap(strip->style()->standardIcon(icon).pixmap(14, 14));
@@ -51,8 +50,7 @@ QLabel* stripImage(QWidget* strip, const char* name, QStyle::StandardPixmap icon
 
 }  // namespace
 
-void TForm1::buildControls()
-{
+void TForm1::buildControls() {
     menus_ = BuildMainWindowMenus(menuBar(), this);
 
     auto* central = new QWidget(this);
@@ -83,8 +81,7 @@ void TForm1::buildControls()
 // The strip across the top: capacity and status texts in its first row, the
 // two images that fold the player row at its right edge. The player row of
 // the preview player goes below the first row (the strip is then 40 high).
-QWidget* TForm1::buildDeviceStrip()
-{
+QWidget* TForm1::buildDeviceStrip() {
     iPodInfo = new QWidget(this);
     iPodInfo->setObjectName(QStringLiteral("iPodInfo"));
     iPodInfo->setFixedHeight(DeviceStripHeight);
@@ -95,16 +92,17 @@ QWidget* TForm1::buildDeviceStrip()
     TmpMsg = new QLabel(iPodInfo);
     TmpMsg->setObjectName(QStringLiteral("TmpMsg"));
     TmpMsg->move(205, 3);
-    ShowMp3 = stripImage(iPodInfo, "ShowMp3", QStyle::SP_ArrowDown, QStringLiteral("Show mp3 Player"));
-    HideMp3 = stripImage(iPodInfo, "HideMp3", QStyle::SP_ArrowUp, QStringLiteral("Hide mp3 Player"));
+    ShowMp3 =
+        stripImage(iPodInfo, "ShowMp3", QStyle::SP_ArrowDown, QStringLiteral("Show mp3 Player"));
+    HideMp3 =
+        stripImage(iPodInfo, "HideMp3", QStyle::SP_ArrowUp, QStringLiteral("Hide mp3 Player"));
     HideMp3->hide();
     iPodInfo->installEventFilter(this);
     iPodInfo->hide();
     return iPodInfo;
 }
 
-QWidget* TForm1::buildTreePanel()
-{
+QWidget* TForm1::buildTreePanel() {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* panelColumn = new QVBoxLayout(Panel1);
@@ -144,8 +142,7 @@ QWidget* TForm1::buildTreePanel()
     return Panel1;
 }
 
-QTreeView* TForm1::buildSongList()
-{
+QTreeView* TForm1::buildSongList() {
     songListModel_ = new SongListModel(this);
     SongPlayList = new QTreeView(this);
     SongPlayList->setObjectName(QStringLiteral("SongPlayList"));
@@ -164,15 +161,13 @@ QTreeView* TForm1::buildSongList()
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int column = 0; column < static_cast<int>(std::size(columnWidths)); ++column) {
-        if (columnWidths[column] > 0)
-            header->resizeSection(column, columnWidths[column]);
+        if (columnWidths[column] > 0) header->resizeSection(column, columnWidths[column]);
     }
     header->setSectionResizeMode(SongListModel::SongIdColumn, QHeaderView::Fixed);
     return SongPlayList;
 }
 
-void TForm1::connectControlEvents()
-{
+void TForm1::connectControlEvents() {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Select);
     // Only the user's typing, not the text an item choice puts there.
@@ -186,17 +181,14 @@ void TForm1::connectControlEvents()
     connect(menus_.Restore, &QAction::triggered, this, &TForm1::RestoreClick);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == iPodInfo && event->type() == QEvent::Resize)
-        iPodInfoResize();
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == iPodInfo && event->type() == QEvent::Resize) iPodInfoResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
 // The fold images keep 3 pixels to the strip's right edge; the status text
 // starts at its designed place unless a long capacity text reaches past it.
-void TForm1::iPodInfoResize()
-{
+void TForm1::iPodInfoResize() {
     TmpMsg->move(qMax(205, InfoMessage->geometry().right() + 12), 3);
     for (QLabel* image : {ShowMp3, HideMp3})
         image->move(iPodInfo->width() - image->width() - 3, 2);

@@ -1,7 +1,6 @@
 #include "app/window/WindowCatalogue.h"
 
-void WindowCatalogue::Clear()
-{
+void WindowCatalogue::Clear() {
     SongIds.clear();
     OrdinaryPlaylists.clear();
     PlaylistNames.clear();

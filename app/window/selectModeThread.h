@@ -21,7 +21,7 @@ public:
         BrowseMode mode = BrowseMode::Playlists;
         QStringList names;  // the playlist titles (mode 0) or the file types (mode 4)
         std::shared_ptr<const WindowCatalogue::SongRecords> songs;  // modes 1 to 3
-        QString dbPath;     // read again at the end when there are groups
+        QString dbPath;  // read again at the end when there are groups
         // Read the playlist titles of dbPath first and group those (a device
         // just found, a restored database): a large file is then read off
         // the GUI thread too.

@@ -26,61 +26,73 @@ namespace {
 using tledit::AddOutcome;
 
 QString OutcomeText(const tledit::AddedFile& file) {
-  switch (file.outcome) {
-    case AddOutcome::Added:
-      return QStringLiteral("added as track %1 at %2").arg(file.trackId).arg(file.location);
-    case AddOutcome::NotEnoughSpace: return QStringLiteral("not added: not enough disk space");
-    case AddOutcome::NotCopied: return QStringLiteral("not added: cannot be copied onto the device");
-    case AddOutcome::Unsupported: return QStringLiteral("not added: not a music file this device takes");
-    case AddOutcome::NotCommitted: return QStringLiteral("not added: the database was not updated; copy removed");
-    case AddOutcome::NotReached: return QStringLiteral("not added: the batch stopped before this file");
-  }
-  return {};
+    switch (file.outcome) {
+        case AddOutcome::Added:
+            return QStringLiteral("added as track %1 at %2").arg(file.trackId).arg(file.location);
+        case AddOutcome::NotEnoughSpace:
+            return QStringLiteral("not added: not enough disk space");
+        case AddOutcome::NotCopied:
+            return QStringLiteral("not added: cannot be copied onto the device");
+        case AddOutcome::Unsupported:
+            return QStringLiteral("not added: not a music file this device takes");
+        case AddOutcome::NotCommitted:
+            return QStringLiteral("not added: the database was not updated; copy removed");
+        case AddOutcome::NotReached:
+            return QStringLiteral("not added: the batch stopped before this file");
+    }
+    return {};
 }
 
 // The stored title of the ordinary playlist `typed` names; false (after an
 // error line) when there is none or the database cannot be read.
-bool FindTargetPlaylist(const QString& dbFile, const QString& typed, QString& target, int& exitCode) {
-  QStringList names, ordinary;
-  if (const tldb::DbStatus status = tldb::ReadPlaylistNames(dbFile, names, ordinary); !status) {
-    exitCode = ReportDbStatus(status);
-    return false;
-  }
-  target = tledit::StoredOrdinaryPlaylistTitle(typed, ordinary);
-  if (target.isEmpty()) {
-    PrintError(QStringLiteral("no ordinary playlist titled \"%1\"; nothing added").arg(typed));
-    exitCode = kExitPartial;
-    return false;
-  }
-  return true;
+bool FindTargetPlaylist(const QString& dbFile, const QString& typed, QString& target,
+                        int& exitCode) {
+    QStringList names, ordinary;
+    if (const tldb::DbStatus status = tldb::ReadPlaylistNames(dbFile, names, ordinary); !status) {
+        exitCode = ReportDbStatus(status);
+        return false;
+    }
+    target = tledit::StoredOrdinaryPlaylistTitle(typed, ordinary);
+    if (target.isEmpty()) {
+        PrintError(QStringLiteral("no ordinary playlist titled \"%1\"; nothing added").arg(typed));
+        exitCode = kExitPartial;
+        return false;
+    }
+    return true;
 }
 
 int RunAddCommand(const QStringList& arguments) {
-  QCommandLineParser parser;
-  const QCommandLineOption playlistOption(QStringLiteral("playlist"), QString(), QStringLiteral("TITLE"));
-  parser.addOption(playlistOption);
-  if (auto usage = ParseCommandArguments(parser, QStringLiteral("add"), arguments, 2, INT_MAX)) {
-    return *usage;
-  }
-  QStringList positional = parser.positionalArguments();
-  const ResolvedDb db = ResolveDbArgument(positional.takeFirst());
-  if (!db.ok() || db.deviceRoot.isEmpty()) {
-    PrintError(db.ok() ? QStringLiteral("%1 is not inside a device folder (iPod_Control/iTunes)").arg(db.dbFile)
+    QCommandLineParser parser;
+    const QCommandLineOption playlistOption(QStringLiteral("playlist"), QString(),
+                                            QStringLiteral("TITLE"));
+    parser.addOption(playlistOption);
+    if (auto usage = ParseCommandArguments(parser, QStringLiteral("add"), arguments, 2, INT_MAX)) {
+        return *usage;
+    }
+    QStringList positional = parser.positionalArguments();
+    const ResolvedDb db = ResolveDbArgument(positional.takeFirst());
+    if (!db.ok() || db.deviceRoot.isEmpty()) {
+        PrintError(db.ok()
+                       ? QStringLiteral("%1 is not inside a device folder (iPod_Control/iTunes)")
+                             .arg(db.dbFile)
                        : db.error);
-    return kExitUnreadable;
-  }
-  tledit::AddBatch batch{db.deviceRoot, db.dbFile, tledit::KeepSupportedMusicFiles(positional),
-                         tledit::ChooseMusicFolder(tledit::SystemRandomSource()), QString()};
-  if (parser.isSet(playlistOption)) {
-    int exitCode = kExitOk;
-    if (!FindTargetPlaylist(db.dbFile, parser.value(playlistOption), batch.targetPlaylist, exitCode)) return exitCode;
-  }
-  tledit::AddEnvironment environment;
-  environment.text = tledit::EnglishKeyLookup();
-  const tledit::AddBatchResult result = tledit::AddFilesToDevice(batch, environment);
-  for (const tledit::AddedFile& file : result.files) StdOut() << file.source << ": " << OutcomeText(file) << '\n';
-  if (!result.status) return ReportDbStatus(result.status);
-  return result.AddedCount() == int(result.files.size()) ? kExitOk : kExitPartial;
+        return kExitUnreadable;
+    }
+    tledit::AddBatch batch{db.deviceRoot, db.dbFile, tledit::KeepSupportedMusicFiles(positional),
+                           tledit::ChooseMusicFolder(tledit::SystemRandomSource()), QString()};
+    if (parser.isSet(playlistOption)) {
+        int exitCode = kExitOk;
+        if (!FindTargetPlaylist(db.dbFile, parser.value(playlistOption), batch.targetPlaylist,
+                                exitCode))
+            return exitCode;
+    }
+    tledit::AddEnvironment environment;
+    environment.text = tledit::EnglishKeyLookup();
+    const tledit::AddBatchResult result = tledit::AddFilesToDevice(batch, environment);
+    for (const tledit::AddedFile& file : result.files)
+        StdOut() << file.source << ": " << OutcomeText(file) << '\n';
+    if (!result.status) return ReportDbStatus(result.status);
+    return result.AddedCount() == int(result.files.size()) ? kExitOk : kExitPartial;
 }
 
 }  // namespace

@@ -14,36 +14,44 @@ namespace {
 const char* const kName = "add-to-playlist";
 
 int RunAddToPlaylistCommand(const QStringList& arguments) {
-  QCommandLineParser parser;
-  if (auto usage = ParseCommandArguments(parser, kName, arguments, 3, std::numeric_limits<int>::max())) {
-    return *usage;
-  }
-  const QStringList args = parser.positionalArguments();
-  const QString title = args.at(1);
-  const QStringList ids = args.mid(2);
-  if (title.isEmpty()) return UsageError(*CommandRegistry::Find(kName), QStringLiteral("empty title"));
-  for (const QString& id : ids) {
-    if (auto bad = writers::CheckInput(kName, [&] { tledit::ParseTrackIdText(id); })) return *bad;
-  }
-  QString dbFile;
-  if (auto failed = writers::ResolveWritableDb(args.at(0), dbFile)) return *failed;
-  std::vector<int> received;
-  if (const tldb::DbStatus status = tledit::AddSongsToPlaylist(dbFile, title, ids, &received); !status) {
-    return ReportDbStatus(status);
-  }
-  for (qsizetype i = 0; i < ids.size(); ++i) {
-    const int count = received.at(std::size_t(i));
-    if (count == 0) {
-      StdOut() << QStringLiteral("%1: not added (no playlist \"%2\" without it)\n").arg(ids.at(i), title);
-    } else {
-      StdOut() << QStringLiteral("%1: added to %2 playlist%3\n").arg(ids.at(i)).arg(count).arg(count == 1 ? "" : "s");
+    QCommandLineParser parser;
+    if (auto usage =
+            ParseCommandArguments(parser, kName, arguments, 3, std::numeric_limits<int>::max())) {
+        return *usage;
     }
-  }
-  return kExitOk;
+    const QStringList args = parser.positionalArguments();
+    const QString title = args.at(1);
+    const QStringList ids = args.mid(2);
+    if (title.isEmpty())
+        return UsageError(*CommandRegistry::Find(kName), QStringLiteral("empty title"));
+    for (const QString& id : ids) {
+        if (auto bad = writers::CheckInput(kName, [&] { tledit::ParseTrackIdText(id); }))
+            return *bad;
+    }
+    QString dbFile;
+    if (auto failed = writers::ResolveWritableDb(args.at(0), dbFile)) return *failed;
+    std::vector<int> received;
+    if (const tldb::DbStatus status = tledit::AddSongsToPlaylist(dbFile, title, ids, &received);
+        !status) {
+        return ReportDbStatus(status);
+    }
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const int count = received.at(std::size_t(i));
+        if (count == 0) {
+            StdOut() << QStringLiteral("%1: not added (no playlist \"%2\" without it)\n")
+                            .arg(ids.at(i), title);
+        } else {
+            StdOut() << QStringLiteral("%1: added to %2 playlist%3\n")
+                            .arg(ids.at(i))
+                            .arg(count)
+                            .arg(count == 1 ? "" : "s");
+        }
+    }
+    return kExitOk;
 }
 
-const CommandRegistrar kRegistrar(kName, "Add songs (by track id) to a playlist", "add-to-playlist DB TITLE ID...",
-                                  RunAddToPlaylistCommand);
+const CommandRegistrar kRegistrar(kName, "Add songs (by track id) to a playlist",
+                                  "add-to-playlist DB TITLE ID...", RunAddToPlaylistCommand);
 
 }  // namespace
 }  // namespace tlcli

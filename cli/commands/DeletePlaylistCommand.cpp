@@ -12,26 +12,32 @@ namespace {
 const char* const kName = "delete-playlist";
 
 int RunDeletePlaylistCommand(const QStringList& arguments) {
-  QCommandLineParser parser;
-  if (auto usage = ParseCommandArguments(parser, kName, arguments, 2, 2)) return *usage;
-  const QString title = parser.positionalArguments().at(1);
-  if (title.isEmpty()) return UsageError(*CommandRegistry::Find(kName), QStringLiteral("empty title"));
-  QString dbFile;
-  if (auto failed = writers::ResolveWritableDb(parser.positionalArguments().at(0), dbFile)) return *failed;
-  int removed = 0;
-  if (const tldb::DbStatus status = tledit::DeletePlaylist(dbFile, title, &removed); !status) {
-    return ReportDbStatus(status);
-  }
-  if (removed == 0) {
-    StdOut() << QStringLiteral("no ordinary playlist titled \"%1\": nothing written\n").arg(title);
-  } else {
-    StdOut() << QStringLiteral("deleted \"%1\" from %2 section%3\n").arg(title).arg(removed).arg(removed == 1 ? "" : "s");
-  }
-  return kExitOk;
+    QCommandLineParser parser;
+    if (auto usage = ParseCommandArguments(parser, kName, arguments, 2, 2)) return *usage;
+    const QString title = parser.positionalArguments().at(1);
+    if (title.isEmpty())
+        return UsageError(*CommandRegistry::Find(kName), QStringLiteral("empty title"));
+    QString dbFile;
+    if (auto failed = writers::ResolveWritableDb(parser.positionalArguments().at(0), dbFile))
+        return *failed;
+    int removed = 0;
+    if (const tldb::DbStatus status = tledit::DeletePlaylist(dbFile, title, &removed); !status) {
+        return ReportDbStatus(status);
+    }
+    if (removed == 0) {
+        StdOut()
+            << QStringLiteral("no ordinary playlist titled \"%1\": nothing written\n").arg(title);
+    } else {
+        StdOut() << QStringLiteral("deleted \"%1\" from %2 section%3\n")
+                        .arg(title)
+                        .arg(removed)
+                        .arg(removed == 1 ? "" : "s");
+    }
+    return kExitOk;
 }
 
-const CommandRegistrar kRegistrar(kName, "Delete an ordinary playlist (its songs stay)", "delete-playlist DB TITLE",
-                                  RunDeletePlaylistCommand);
+const CommandRegistrar kRegistrar(kName, "Delete an ordinary playlist (its songs stay)",
+                                  "delete-playlist DB TITLE", RunDeletePlaylistCommand);
 
 }  // namespace
 }  // namespace tlcli

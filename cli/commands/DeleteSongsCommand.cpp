@@ -22,71 +22,78 @@ const char* const kName = "delete-songs";
 const char* const kUsage = "delete-songs DB [--playlist TITLE] ID...";
 
 bool IsTrackIdText(const QString& text) {
-  if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-    return false;
-  }
-  bool ok = false;
-  const qulonglong value = text.toULongLong(&ok, 10);
-  return ok && value <= std::numeric_limits<quint32>::max();
+    if (text.isEmpty() ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        return false;
+    }
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok, 10);
+    return ok && value <= std::numeric_limits<quint32>::max();
 }
 
 // Whether an ordinary playlist carries exactly this title.
 std::optional<int> RequireOrdinaryPlaylist(const QString& dbFile, const QString& title) {
-  std::vector<tldb::PlaylistSummary> playlists;
-  if (const tldb::DbStatus status = tldb::ReadPlaylistSummaries(dbFile, playlists); !status) {
-    return ReportDbStatus(status);
-  }
-  const bool found = std::any_of(playlists.begin(), playlists.end(), [&](const tldb::PlaylistSummary& playlist) {
-    return playlist.ordinary && playlist.hasTitle && playlist.title == title;
-  });
-  if (found) return std::nullopt;
-  PrintError(QStringLiteral("no ordinary playlist is titled \"%1\"").arg(title));
-  return kExitUsage;
+    std::vector<tldb::PlaylistSummary> playlists;
+    if (const tldb::DbStatus status = tldb::ReadPlaylistSummaries(dbFile, playlists); !status) {
+        return ReportDbStatus(status);
+    }
+    const bool found =
+        std::any_of(playlists.begin(), playlists.end(), [&](const tldb::PlaylistSummary& playlist) {
+            return playlist.ordinary && playlist.hasTitle && playlist.title == title;
+        });
+    if (found) return std::nullopt;
+    PrintError(QStringLiteral("no ordinary playlist is titled \"%1\"").arg(title));
+    return kExitUsage;
 }
 
 int RunDeleteSongsCommand(const QStringList& arguments) {
-  const CommandInfo* command = CommandRegistry::Find(QString::fromLatin1(kName));
-  QCommandLineParser parser;
-  const QCommandLineOption playlistOption(QStringLiteral("playlist"),
-                                          QStringLiteral("Remove the songs from this ordinary playlist only"),
-                                          QStringLiteral("TITLE"));
-  parser.addOption(playlistOption);
-  if (auto usage = ParseCommandArguments(parser, QString::fromLatin1(kName), arguments, 2,
-                                         std::numeric_limits<int>::max())) {
-    return *usage;
-  }
-  QStringList ids = parser.positionalArguments();
-  const QString dbArgument = ids.takeFirst();
-  for (const QString& id : ids) {
-    if (!IsTrackIdText(id)) return UsageError(*command, QStringLiteral("\"%1\" is not a track id").arg(id));
-  }
-  const ResolvedDb db = ResolveDbArgument(dbArgument);
-  if (!db.ok()) {
-    PrintError(db.error);
-    return kExitUnreadable;
-  }
+    const CommandInfo* command = CommandRegistry::Find(QString::fromLatin1(kName));
+    QCommandLineParser parser;
+    const QCommandLineOption playlistOption(
+        QStringLiteral("playlist"),
+        QStringLiteral("Remove the songs from this ordinary playlist only"),
+        QStringLiteral("TITLE"));
+    parser.addOption(playlistOption);
+    if (auto usage = ParseCommandArguments(parser, QString::fromLatin1(kName), arguments, 2,
+                                           std::numeric_limits<int>::max())) {
+        return *usage;
+    }
+    QStringList ids = parser.positionalArguments();
+    const QString dbArgument = ids.takeFirst();
+    for (const QString& id : ids) {
+        if (!IsTrackIdText(id))
+            return UsageError(*command, QStringLiteral("\"%1\" is not a track id").arg(id));
+    }
+    const ResolvedDb db = ResolveDbArgument(dbArgument);
+    if (!db.ok()) {
+        PrintError(db.error);
+        return kExitUnreadable;
+    }
 
-  tledit::SongDeletionView view;
-  if (parser.isSet(playlistOption)) {
-    view.ordinaryPlaylistShown = true;
-    view.playlistTitle = parser.value(playlistOption);
-    if (auto refused = RequireOrdinaryPlaylist(db.dbFile, view.playlistTitle)) return *refused;
-  }
-  tledit::SongDeletionSummary summary;
-  if (const tldb::DbStatus status = tledit::DeleteSelectedSongs(db.dbFile, ids, view, &summary); !status) {
-    return ReportDbStatus(status);
-  }
-  StdOut() << QStringLiteral("removed %1 items from %2 playlists and %3 tracks from the track list\n")
-                  .arg(summary.itemsRemoved)
-                  .arg(summary.playlistsChanged)
-                  .arg(summary.tracksRemoved);
-  return kExitOk;
+    tledit::SongDeletionView view;
+    if (parser.isSet(playlistOption)) {
+        view.ordinaryPlaylistShown = true;
+        view.playlistTitle = parser.value(playlistOption);
+        if (auto refused = RequireOrdinaryPlaylist(db.dbFile, view.playlistTitle)) return *refused;
+    }
+    tledit::SongDeletionSummary summary;
+    if (const tldb::DbStatus status = tledit::DeleteSelectedSongs(db.dbFile, ids, view, &summary);
+        !status) {
+        return ReportDbStatus(status);
+    }
+    StdOut() << QStringLiteral(
+                    "removed %1 items from %2 playlists and %3 tracks from the track list\n")
+                    .arg(summary.itemsRemoved)
+                    .arg(summary.playlistsChanged)
+                    .arg(summary.tracksRemoved);
+    return kExitOk;
 }
 
 // Registered by hand: the command's name has a hyphen, which the
 // registration macro cannot turn into an identifier.
-const CommandRegistrar kDeleteSongsRegistrar(kName, "Remove songs from a playlist, or from every playlist and the track list",
-                                             kUsage, RunDeleteSongsCommand);
+const CommandRegistrar kDeleteSongsRegistrar(
+    kName, "Remove songs from a playlist, or from every playlist and the track list", kUsage,
+    RunDeleteSongsCommand);
 
 }  // namespace
 }  // namespace tlcli

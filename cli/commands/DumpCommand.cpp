@@ -13,29 +13,29 @@ namespace tlcli {
 namespace {
 
 int RunDumpCommand(const QStringList& arguments) {
-  QCommandLineParser parser;
-  const QCommandLineOption jsonOption(QStringLiteral("json"));
-  parser.addOption(jsonOption);
-  if (auto usage = ParseCommandArguments(parser, QStringLiteral("dump"), arguments, 1, 1)) {
-    return *usage;
-  }
-  const ResolvedDb db = ResolveDbArgument(parser.positionalArguments().first());
-  if (!db.ok()) {
-    PrintError(db.error);
-    return kExitUnreadable;
-  }
-  DbDump dump;
-  if (const tldb::DbStatus status = ReadDbDump(db.dbFile, dump); !status) {
-    return ReportDbStatus(status);
-  }
-  if (parser.isSet(jsonOption)) {
-    StdOut().flush();
-    const QByteArray json = DumpToJson(dump);
-    std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-  } else {
-    StdOut() << DumpToTable(dump);
-  }
-  return kExitOk;
+    QCommandLineParser parser;
+    const QCommandLineOption jsonOption(QStringLiteral("json"));
+    parser.addOption(jsonOption);
+    if (auto usage = ParseCommandArguments(parser, QStringLiteral("dump"), arguments, 1, 1)) {
+        return *usage;
+    }
+    const ResolvedDb db = ResolveDbArgument(parser.positionalArguments().first());
+    if (!db.ok()) {
+        PrintError(db.error);
+        return kExitUnreadable;
+    }
+    DbDump dump;
+    if (const tldb::DbStatus status = ReadDbDump(db.dbFile, dump); !status) {
+        return ReportDbStatus(status);
+    }
+    if (parser.isSet(jsonOption)) {
+        StdOut().flush();
+        const QByteArray json = DumpToJson(dump);
+        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+    } else {
+        StdOut() << DumpToTable(dump);
+    }
+    return kExitOk;
 }
 
 }  // namespace

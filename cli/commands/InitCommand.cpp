@@ -9,25 +9,27 @@ namespace tlcli {
 namespace {
 
 int RunInitCommand(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.addOption({"name", "title of the master playlist (default iPod)", "NAME", tledit::kDefaultMasterPlaylistName});
-  if (auto usage = ParseCommandArguments(parser, "init", arguments, 1, 1)) return *usage;
-  const QString name = parser.value("name");
-  if (auto bad = writers::CheckTitle("init", name)) return *bad;
-  tledit::InitResult result;
-  if (const tldb::DbStatus status = tledit::InitDeviceDatabase(parser.positionalArguments().at(0), name, result);
-      !status) {
-    return ReportDbStatus(status);
-  }
-  StdOut() << QStringLiteral("created %1 (master playlist \"%2\"), %3 music folder%4 created\n")
-                  .arg(result.dbFile, name)
-                  .arg(result.foldersCreated)
-                  .arg(result.foldersCreated == 1 ? "" : "s");
-  return kExitOk;
+    QCommandLineParser parser;
+    parser.addOption({"name", "title of the master playlist (default iPod)", "NAME",
+                      tledit::kDefaultMasterPlaylistName});
+    if (auto usage = ParseCommandArguments(parser, "init", arguments, 1, 1)) return *usage;
+    const QString name = parser.value("name");
+    if (auto bad = writers::CheckTitle("init", name)) return *bad;
+    tledit::InitResult result;
+    if (const tldb::DbStatus status =
+            tledit::InitDeviceDatabase(parser.positionalArguments().at(0), name, result);
+        !status) {
+        return ReportDbStatus(status);
+    }
+    StdOut() << QStringLiteral("created %1 (master playlist \"%2\"), %3 music folder%4 created\n")
+                    .arg(result.dbFile, name)
+                    .arg(result.foldersCreated)
+                    .arg(result.foldersCreated == 1 ? "" : "s");
+    return kExitOk;
 }
 
 }  // namespace
 }  // namespace tlcli
 
-TRACKLARK_DB_COMMAND(init, "Create an empty database on a device folder that has none", "init ROOT [--name NAME]",
-                     tlcli::RunInitCommand)
+TRACKLARK_DB_COMMAND(init, "Create an empty database on a device folder that has none",
+                     "init ROOT [--name NAME]", tlcli::RunInitCommand)

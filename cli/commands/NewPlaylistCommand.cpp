@@ -12,25 +12,28 @@ namespace {
 const char* const kName = "new-playlist";
 
 int RunNewPlaylistCommand(const QStringList& arguments) {
-  QCommandLineParser parser;
-  if (auto usage = ParseCommandArguments(parser, kName, arguments, 1, 1)) return *usage;
-  QString dbFile;
-  if (auto failed = writers::ResolveWritableDb(parser.positionalArguments().at(0), dbFile)) return *failed;
-  tledit::NewPlaylistResult result;
-  if (const tldb::DbStatus status = tledit::AppendNewPlaylist(dbFile, result); !status) {
-    return ReportDbStatus(status);
-  }
-  if (result.sectionsWritten == 0) {
-    StdOut() << "nothing written: the database has no playlist section after its track section\n";
-  } else {
-    StdOut() << result.name << '\n';
-  }
-  return kExitOk;
+    QCommandLineParser parser;
+    if (auto usage = ParseCommandArguments(parser, kName, arguments, 1, 1)) return *usage;
+    QString dbFile;
+    if (auto failed = writers::ResolveWritableDb(parser.positionalArguments().at(0), dbFile))
+        return *failed;
+    tledit::NewPlaylistResult result;
+    if (const tldb::DbStatus status = tledit::AppendNewPlaylist(dbFile, result); !status) {
+        return ReportDbStatus(status);
+    }
+    if (result.sectionsWritten == 0) {
+        StdOut()
+            << "nothing written: the database has no playlist section after its track section\n";
+    } else {
+        StdOut() << result.name << '\n';
+    }
+    return kExitOk;
 }
 
 // Registered by hand: the name's hyphen cannot become an identifier.
-const CommandRegistrar kRegistrar(kName, "Append a new empty playlist (NewiPod0, NewiPod1, ...) and print its name",
-                                  "new-playlist DB", RunNewPlaylistCommand);
+const CommandRegistrar kRegistrar(
+    kName, "Append a new empty playlist (NewiPod0, NewiPod1, ...) and print its name",
+    "new-playlist DB", RunNewPlaylistCommand);
 
 }  // namespace
 }  // namespace tlcli

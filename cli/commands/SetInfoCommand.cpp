@@ -12,71 +12,82 @@ namespace {
 const char* const kName = "set-info";
 
 struct TextOption {
-  const char* name;
-  std::optional<QString> tledit::SongInfoChanges::*field;
+    const char* name;
+    std::optional<QString> tledit::SongInfoChanges::*field;
 };
 
 const TextOption kTextOptions[] = {
-    {"title", &tledit::SongInfoChanges::title},       {"artist", &tledit::SongInfoChanges::artist},
-    {"album", &tledit::SongInfoChanges::album},       {"genre", &tledit::SongInfoChanges::genre},
-    {"comment", &tledit::SongInfoChanges::comment},   {"composer", &tledit::SongInfoChanges::composer},
+    {"title", &tledit::SongInfoChanges::title},
+    {"artist", &tledit::SongInfoChanges::artist},
+    {"album", &tledit::SongInfoChanges::album},
+    {"genre", &tledit::SongInfoChanges::genre},
+    {"comment", &tledit::SongInfoChanges::comment},
+    {"composer", &tledit::SongInfoChanges::composer},
 };
 
 std::optional<int> ReadChanges(const QCommandLineParser& parser, tledit::SongInfoChanges& changes) {
-  for (const TextOption& option : kTextOptions) {
-    if (!parser.isSet(option.name)) continue;
-    const QString value = parser.value(option.name);
-    if (auto bad = writers::CheckInput(kName, [&] { tledit::RequireWritableText(value, option.name); })) return bad;
-    changes.*option.field = value;
-  }
-  if (changes.title && changes.title->isEmpty()) {
-    return UsageError(*CommandRegistry::Find(kName), QStringLiteral("the title cannot be empty"));
-  }
-  if (parser.isSet("size")) {
-    bool ok = false;
-    const int size = parser.value("size").toInt(&ok, 10);
-    if (!ok || size < 0) {
-      return UsageError(*CommandRegistry::Find(kName),
-                        QStringLiteral("size \"%1\" is not a number of bytes").arg(parser.value("size")));
+    for (const TextOption& option : kTextOptions) {
+        if (!parser.isSet(option.name)) continue;
+        const QString value = parser.value(option.name);
+        if (auto bad = writers::CheckInput(
+                kName, [&] { tledit::RequireWritableText(value, option.name); }))
+            return bad;
+        changes.*option.field = value;
     }
-    changes.fileSize = size;
-  }
-  if (parser.isSet("rating")) {
-    int rating = 0;
-    if (auto bad = writers::ParseRating(kName, parser.value("rating"), rating)) return bad;
-    changes.rating = rating;
-  }
-  return std::nullopt;
+    if (changes.title && changes.title->isEmpty()) {
+        return UsageError(*CommandRegistry::Find(kName),
+                          QStringLiteral("the title cannot be empty"));
+    }
+    if (parser.isSet("size")) {
+        bool ok = false;
+        const int size = parser.value("size").toInt(&ok, 10);
+        if (!ok || size < 0) {
+            return UsageError(
+                *CommandRegistry::Find(kName),
+                QStringLiteral("size \"%1\" is not a number of bytes").arg(parser.value("size")));
+        }
+        changes.fileSize = size;
+    }
+    if (parser.isSet("rating")) {
+        int rating = 0;
+        if (auto bad = writers::ParseRating(kName, parser.value("rating"), rating)) return bad;
+        changes.rating = rating;
+    }
+    return std::nullopt;
 }
 
 int RunSetInfoCommand(const QStringList& arguments) {
-  QCommandLineParser parser;
-  for (const TextOption& option : kTextOptions) parser.addOption({option.name, option.name, "text"});
-  parser.addOption({"size", "file size in bytes", "N"});
-  parser.addOption({"rating", "0 to 100", "R"});
-  if (auto usage = ParseCommandArguments(parser, kName, arguments, 2, 2)) return *usage;
-  const QString id = parser.positionalArguments().at(1);
-  if (auto bad = writers::CheckInput(kName, [&] { tledit::ParseTrackIdText(id); })) return *bad;
-  tledit::SongInfoChanges changes;
-  if (auto bad = ReadChanges(parser, changes)) return *bad;
-  QString dbFile;
-  if (auto failed = writers::ResolveWritableDb(parser.positionalArguments().at(0), dbFile)) return *failed;
-  bool found = false;
-  if (const tldb::DbStatus status = tledit::ChangeSongInfo(dbFile, id, changes, &found); !status) {
-    return ReportDbStatus(status);
-  }
-  if (found) {
-    StdOut() << QStringLiteral("song %1: information rewritten\n").arg(id);
-  } else {
-    StdOut() << QStringLiteral("no song with id %1: nothing written\n").arg(id);
-  }
-  return kExitOk;
+    QCommandLineParser parser;
+    for (const TextOption& option : kTextOptions)
+        parser.addOption({option.name, option.name, "text"});
+    parser.addOption({"size", "file size in bytes", "N"});
+    parser.addOption({"rating", "0 to 100", "R"});
+    if (auto usage = ParseCommandArguments(parser, kName, arguments, 2, 2)) return *usage;
+    const QString id = parser.positionalArguments().at(1);
+    if (auto bad = writers::CheckInput(kName, [&] { tledit::ParseTrackIdText(id); })) return *bad;
+    tledit::SongInfoChanges changes;
+    if (auto bad = ReadChanges(parser, changes)) return *bad;
+    QString dbFile;
+    if (auto failed = writers::ResolveWritableDb(parser.positionalArguments().at(0), dbFile))
+        return *failed;
+    bool found = false;
+    if (const tldb::DbStatus status = tledit::ChangeSongInfo(dbFile, id, changes, &found);
+        !status) {
+        return ReportDbStatus(status);
+    }
+    if (found) {
+        StdOut() << QStringLiteral("song %1: information rewritten\n").arg(id);
+    } else {
+        StdOut() << QStringLiteral("no song with id %1: nothing written\n").arg(id);
+    }
+    return kExitOk;
 }
 
-const CommandRegistrar kRegistrar(kName, "Rewrite a song's texts, file size and rating",
-                                  "set-info DB ID [--title T] [--artist A] [--album A] [--genre G] [--comment C] "
-                                  "[--composer C] [--size N] [--rating R]",
-                                  RunSetInfoCommand);
+const CommandRegistrar kRegistrar(
+    kName, "Rewrite a song's texts, file size and rating",
+    "set-info DB ID [--title T] [--artist A] [--album A] [--genre G] [--comment C] "
+    "[--composer C] [--size N] [--rating R]",
+    RunSetInfoCommand);
 
 }  // namespace
 }  // namespace tlcli

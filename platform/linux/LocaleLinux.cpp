@@ -5,8 +5,7 @@
 
 namespace platform {
 
-void EnsureUtf8CharacterLocale()
-{
+void EnsureUtf8CharacterLocale() {
     const char* current = std::setlocale(LC_CTYPE, "");
     if (current == nullptr || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");

@@ -15,13 +15,11 @@ namespace {
 
 // $XDG_RUNTIME_DIR belongs to the user alone; the shared temporary folder
 // needs the user id in the name so two users do not block each other.
-QString lockPathFor(const QString& name)
-{
+QString lockPathFor(const QString& name) {
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir()) {
         QString folder = runtimeDir;
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
+        if (!folder.endsWith(u'/')) folder += u'/';
         return folder + name + QStringLiteral(".lock");
     }
     return TempDir() + name + u'-' + QString::number(getuid()) + QStringLiteral(".lock");
@@ -31,16 +29,12 @@ QString lockPathFor(const QString& name)
 
 SingleInstance::SingleInstance(const QString& name) : lockPath_(lockPathFor(name)) {}
 
-SingleInstance::~SingleInstance()
-{
-    if (fd_ >= 0)
-        ::close(fd_);  // closing drops the flock
+SingleInstance::~SingleInstance() {
+    if (fd_ >= 0) ::close(fd_);  // closing drops the flock
 }
 
-bool SingleInstance::acquire()
-{
-    if (fd_ >= 0)
-        return true;
+bool SingleInstance::acquire() {
+    if (fd_ >= 0) return true;
     const QByteArray path = QFile::encodeName(lockPath_);
     // O_NOFOLLOW: in the shared temporary folder a planted symbolic link must
     // not make us create or lock some other file.
@@ -59,8 +53,7 @@ bool SingleInstance::acquire()
     return true;
 }
 
-QString SingleInstance::lockFilePath() const
-{
+QString SingleInstance::lockFilePath() const {
     return lockPath_;
 }
 

@@ -5,15 +5,13 @@
 
 namespace platform {
 
-QStringList EnvironmentVolumeFolders()
-{
+QStringList EnvironmentVolumeFolders() {
     QStringList folders;
     const QStringList parts =
         qEnvironmentVariable("TRACKLARK_VOLUMES").split(u':', Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         const QString folder = QDir::cleanPath(QFileInfo(part).absoluteFilePath());
-        if (!folders.contains(folder))
-            folders.append(folder);
+        if (!folders.contains(folder)) folders.append(folder);
     }
     return folders;
 }

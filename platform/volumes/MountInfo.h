@@ -7,11 +7,11 @@ namespace platform {
 
 // One line of /proc/<pid>/mountinfo, with the fields the device scan needs.
 struct MountEntry {
-    unsigned major = 0;   // device number of the mounted file system
+    unsigned major = 0;  // device number of the mounted file system
     unsigned minor = 0;
-    QString mountPoint;   // escapes such as "\040" decoded
-    QString fileSystem;   // e.g. "vfat"
-    QString source;       // e.g. "/dev/sdb1"
+    QString mountPoint;  // escapes such as "\040" decoded
+    QString fileSystem;  // e.g. "vfat"
+    QString source;      // e.g. "/dev/sdb1"
 
     friend bool operator==(const MountEntry&, const MountEntry&) = default;
 };

@@ -8,8 +8,7 @@
 namespace platform {
 
 MountTableWatcher::MountTableWatcher(QObject* parent)
-    : QObject(parent), mounts_(QStringLiteral("/proc/self/mounts"))
-{
+    : QObject(parent), mounts_(QStringLiteral("/proc/self/mounts")) {
     // Polling the open file reports a change once and then waits for the next,
     // so nothing needs to be read back.
     if (mounts_.open(QIODevice::ReadOnly)) {
@@ -21,27 +20,21 @@ MountTableWatcher::MountTableWatcher(QObject* parent)
     RewatchNamedFolders();
 }
 
-void MountTableWatcher::RewatchNamedFolders()
-{
+void MountTableWatcher::RewatchNamedFolders() {
     const QStringList watched = namedFolders_.directories();
-    if (!watched.isEmpty())
-        namedFolders_.removePaths(watched);
+    if (!watched.isEmpty()) namedFolders_.removePaths(watched);
     QStringList existing;
     const QStringList named = EnvironmentVolumeFolders();
     for (const QString& folder : named) {
-        if (QFileInfo(folder).isDir())
-            existing.append(folder);
+        if (QFileInfo(folder).isDir()) existing.append(folder);
     }
-    if (!existing.isEmpty())
-        namedFolders_.addPaths(existing);
+    if (!existing.isEmpty()) namedFolders_.addPaths(existing);
 }
 
-void MountTableWatcher::onNamedFolderChanged(const QString& folder)
-{
+void MountTableWatcher::onNamedFolderChanged(const QString& folder) {
     // A change inside the folder (files written by the program itself) is no
     // reason to look again; only its disappearance is.
-    if (!QFileInfo(folder).isDir())
-        emit mountsChanged();
+    if (!QFileInfo(folder).isDir()) emit mountsChanged();
 }
 
 }  // namespace platform

@@ -6,8 +6,7 @@
 
 namespace platform {
 
-void SortVolumesByRoot(QList<Volume>& volumes)
-{
+void SortVolumesByRoot(QList<Volume>& volumes) {
     QSet<QString> seen;
     QList<Volume> unique;
     for (const Volume& volume : volumes) {

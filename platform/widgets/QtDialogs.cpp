@@ -6,19 +6,18 @@
 namespace platform {
 namespace {
 
-QMessageBox::Icon toQtIcon(MessageIcon icon)
-{
+QMessageBox::Icon toQtIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information:
-        return QMessageBox::Information;
-    case MessageIcon::Warning:
-        return QMessageBox::Warning;
-    case MessageIcon::Error:
-        return QMessageBox::Critical;
-    case MessageIcon::Question:
-        return QMessageBox::Question;
-    case MessageIcon::None:
-        break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -26,8 +25,7 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
 }  // namespace
 
 void QtDialogs::showMessage(const QString& text, const QString& caption, MessageIcon icon,
-                            bool topmost)
-{
+                            bool topmost) {
     QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::Ok, parent_);
     if (topmost) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -38,29 +36,24 @@ void QtDialogs::showMessage(const QString& text, const QString& caption, Message
     box.exec();
 }
 
-bool QtDialogs::askYesNo(const QString& text, const QString& caption)
-{
-    return QMessageBox::question(parent_, caption, text, QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+bool QtDialogs::askYesNo(const QString& text, const QString& caption) {
+    return QMessageBox::question(parent_, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 QStringList QtDialogs::chooseOpenFiles(const QString& caption, const QString& folder,
-                                       const QString& filter, bool multiple)
-{
-    if (multiple)
-        return QFileDialog::getOpenFileNames(parent_, caption, folder, filter);
+                                       const QString& filter, bool multiple) {
+    if (multiple) return QFileDialog::getOpenFileNames(parent_, caption, folder, filter);
     const QString file = QFileDialog::getOpenFileName(parent_, caption, folder, filter);
     return file.isEmpty() ? QStringList() : QStringList{file};
 }
 
 QString QtDialogs::chooseSaveFile(const QString& caption, const QString& folder,
-                                  const QString& filter)
-{
+                                  const QString& filter) {
     return QFileDialog::getSaveFileName(parent_, caption, folder, filter);
 }
 
-QString QtDialogs::chooseFolder(const QString& caption, const QString& folder)
-{
+QString QtDialogs::chooseFolder(const QString& caption, const QString& folder) {
     return QFileDialog::getExistingDirectory(parent_, caption, folder);
 }
 

@@ -8,13 +8,13 @@
 namespace clitest {
 
 struct CliResult {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-  bool crashed = false;  // killed by a signal or timed out
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    bool crashed = false;  // killed by a signal or timed out
 
-  // stderr split into non-empty lines
-  QStringList ErrLines() const;
+    // stderr split into non-empty lines
+    QStringList ErrLines() const;
 };
 
 // Runs `tracklark-db arguments...` with a time limit of `timeoutMs`.

@@ -15,18 +15,27 @@ using clitest::RunTrackLarkDb;
 namespace {
 
 BuiltDb SmallLibrary() {
-  return DbImageBuilder()
-      .Tracks({Track(52).Title(QStringLiteral("Song 🎵")).Album(QStringLiteral("Album")).Artist(QStringLiteral("Artist"))
-                   .Genre(QStringLiteral("Rock")).Comment(QStringLiteral("Nice")).Composer(QStringLiteral("Composer"))
-                   .FileType(QStringLiteral("MPEG audio file")).Location(QStringLiteral(":iPod_Control:Music:F00:A.mp3"))
-                   .FileSize(123).Rating(60),
-               Track(53).Title(QStringLiteral("東京")).FileSize(7)})
-      .Playlists({Playlist(QStringLiteral("iPod")).Master().Items({52, 53}),
-                  Playlist(QStringLiteral("Mix")).Items({53}),
-                  Playlist(QStringLiteral("Mix")).Items({52, 53}),
-                  Playlist(QStringLiteral("Viewed")).Chunk(DataChunk(100, QByteArray(20, 0)))
-                      .Chunk(DataChunk(50, QByteArray(8, 0))).Items({52})})
-      .Build();
+    return DbImageBuilder()
+        .Tracks({Track(52)
+                     .Title(QStringLiteral("Song 🎵"))
+                     .Album(QStringLiteral("Album"))
+                     .Artist(QStringLiteral("Artist"))
+                     .Genre(QStringLiteral("Rock"))
+                     .Comment(QStringLiteral("Nice"))
+                     .Composer(QStringLiteral("Composer"))
+                     .FileType(QStringLiteral("MPEG audio file"))
+                     .Location(QStringLiteral(":iPod_Control:Music:F00:A.mp3"))
+                     .FileSize(123)
+                     .Rating(60),
+                 Track(53).Title(QStringLiteral("東京")).FileSize(7)})
+        .Playlists({Playlist(QStringLiteral("iPod")).Master().Items({52, 53}),
+                    Playlist(QStringLiteral("Mix")).Items({53}),
+                    Playlist(QStringLiteral("Mix")).Items({52, 53}),
+                    Playlist(QStringLiteral("Viewed"))
+                        .Chunk(DataChunk(100, QByteArray(20, 0)))
+                        .Chunk(DataChunk(50, QByteArray(8, 0)))
+                        .Items({52})})
+        .Build();
 }
 
 const char* const kSmallLibraryJson = R"({
@@ -46,83 +55,87 @@ const char* const kSmallLibraryJson = R"({
 })";
 
 TEST(DumpCommand, JsonHasExactlyTheDocumentedShape) {
-  TempDb db(SmallLibrary().bytes);
-  const auto result = RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--json"), db.path()});
-  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-  EXPECT_TRUE(result.err.isEmpty());
-  QJsonParseError error;
-  const QJsonDocument actual = QJsonDocument::fromJson(result.out, &error);
-  ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
-  EXPECT_EQ(actual, QJsonDocument::fromJson(kSmallLibraryJson)) << result.out.toStdString();
+    TempDb db(SmallLibrary().bytes);
+    const auto result =
+        RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--json"), db.path()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.err.isEmpty());
+    QJsonParseError error;
+    const QJsonDocument actual = QJsonDocument::fromJson(result.out, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
+    EXPECT_EQ(actual, QJsonDocument::fromJson(kSmallLibraryJson)) << result.out.toStdString();
 }
 
 TEST(DumpCommand, TableListsPlaylistsAndTracks) {
-  TempDb db(SmallLibrary().bytes);
-  const auto result = RunTrackLarkDb({QStringLiteral("dump"), db.path()});
-  ASSERT_EQ(result.exitCode, 0);
-  const QString out = QString::fromUtf8(result.out);
-  EXPECT_TRUE(out.contains(QStringLiteral("Playlists: 4")));
-  EXPECT_TRUE(out.contains(QStringLiteral("Tracks: 2")));
-  EXPECT_TRUE(out.contains(QStringLiteral("Song 🎵")));
-  EXPECT_TRUE(out.contains(QStringLiteral("52 53")));
+    TempDb db(SmallLibrary().bytes);
+    const auto result = RunTrackLarkDb({QStringLiteral("dump"), db.path()});
+    ASSERT_EQ(result.exitCode, 0);
+    const QString out = QString::fromUtf8(result.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("Playlists: 4")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Tracks: 2")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Song 🎵")));
+    EXPECT_TRUE(out.contains(QStringLiteral("52 53")));
 }
 
 // A device root whose folders are named in capitals, as FAT volumes may show them.
 TEST(DumpCommand, DeviceRootIsResolvedIgnoringLetterCase) {
-  QTemporaryDir root;
-  ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("IPOD_CONTROL/ITUNES")));
-  QFile file(root.filePath(QStringLiteral("IPOD_CONTROL/ITUNES/ITUNESDB")));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(SmallLibrary().bytes);
-  file.close();
-  const auto result = RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--json"), root.path()});
-  ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-  EXPECT_EQ(QJsonDocument::fromJson(result.out), QJsonDocument::fromJson(kSmallLibraryJson));
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("IPOD_CONTROL/ITUNES")));
+    QFile file(root.filePath(QStringLiteral("IPOD_CONTROL/ITUNES/ITUNESDB")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SmallLibrary().bytes);
+    file.close();
+    const auto result =
+        RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--json"), root.path()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(result.out), QJsonDocument::fromJson(kSmallLibraryJson));
 }
 
 TEST(DumpCommand, UnreadableDatabasesExitWith2AndOneStderrLine) {
-  const BuiltDb good = SmallLibrary();
-  BuiltDb hugeCount = good;
-  hugeCount.SetU32(good.playlistStarts[0] + 16, 0x7fffffff);  // ItemCount of the master
-  const QByteArray cases[] = {
-      good.bytes.left(good.trackStarts[1] + 10),  // cut inside the second track
-      good.bytes.left(20),                        // cut inside the header
-      hugeCount.bytes,
-  };
-  for (const QByteArray& bytes : cases) {
-    TempDb db(bytes);
-    const auto result = RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--json"), db.path()});
-    EXPECT_FALSE(result.crashed);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.ErrLines().size(), 1) << result.err.toStdString();
-    EXPECT_TRUE(result.out.isEmpty());
-  }
-  QTemporaryDir emptyFolder;
-  for (const QString& missing : {emptyFolder.path(), emptyFolder.filePath(QStringLiteral("nothing-here"))}) {
-    const auto result = RunTrackLarkDb({QStringLiteral("dump"), missing});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.ErrLines().size(), 1) << result.err.toStdString();
-  }
+    const BuiltDb good = SmallLibrary();
+    BuiltDb hugeCount = good;
+    hugeCount.SetU32(good.playlistStarts[0] + 16, 0x7fffffff);  // ItemCount of the master
+    const QByteArray cases[] = {
+        good.bytes.left(good.trackStarts[1] + 10),  // cut inside the second track
+        good.bytes.left(20),                        // cut inside the header
+        hugeCount.bytes,
+    };
+    for (const QByteArray& bytes : cases) {
+        TempDb db(bytes);
+        const auto result =
+            RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--json"), db.path()});
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.ErrLines().size(), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    QTemporaryDir emptyFolder;
+    for (const QString& missing :
+         {emptyFolder.path(), emptyFolder.filePath(QStringLiteral("nothing-here"))}) {
+        const auto result = RunTrackLarkDb({QStringLiteral("dump"), missing});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.ErrLines().size(), 1) << result.err.toStdString();
+    }
 }
 
 TEST(DumpCommand, BadCommandLinesExitWith64) {
-  TempDb db(SmallLibrary().bytes);
-  const QStringList cases[] = {
-      {QStringLiteral("dump")},
-      {QStringLiteral("dump"), QStringLiteral("--xml"), db.path()},
-      {QStringLiteral("dump"), db.path(), db.path()},
-      {QStringLiteral("check")},
-      {QStringLiteral("check"), QStringLiteral("--json"), db.path()},
-  };
-  for (const QStringList& arguments : cases) {
-    SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
-    const auto result = RunTrackLarkDb(arguments);
-    EXPECT_EQ(result.exitCode, 64);
-    EXPECT_EQ(result.ErrLines().size(), 1);
-  }
-  const auto help = RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--help")});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.contains("dump [--json] DB"));
+    TempDb db(SmallLibrary().bytes);
+    const QStringList cases[] = {
+        {QStringLiteral("dump")},
+        {QStringLiteral("dump"), QStringLiteral("--xml"), db.path()},
+        {QStringLiteral("dump"), db.path(), db.path()},
+        {QStringLiteral("check")},
+        {QStringLiteral("check"), QStringLiteral("--json"), db.path()},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const auto result = RunTrackLarkDb(arguments);
+        EXPECT_EQ(result.exitCode, 64);
+        EXPECT_EQ(result.ErrLines().size(), 1);
+    }
+    const auto help = RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("dump [--json] DB"));
 }
 
 }  // namespace

@@ -14,87 +14,92 @@ namespace {
 // Databases written by iTunes, gtkpod and another tool; kept outside the
 // project and named by TRACKLARK_REAL_FIXTURES.
 QString RealFixture(const char* name) {
-  const QByteArray folder = qgetenv("TRACKLARK_REAL_FIXTURES");
-  if (folder.isEmpty()) return {};
-  const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name));
-  return QFileInfo::exists(path) ? path : QString();
+    const QByteArray folder = qgetenv("TRACKLARK_REAL_FIXTURES");
+    if (folder.isEmpty()) return {};
+    const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name));
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 struct RealCase {
-  const char* file;
-  std::size_t tracks;
-  int masterItems;  // items of the master playlist in the playlist section, -1: not checked
+    const char* file;
+    std::size_t tracks;
+    int masterItems;  // items of the master playlist in the playlist section, -1: not checked
 };
 
 TEST(RealDatabases, ReadEveryTrackAndTheMasterPlaylist) {
-  const RealCase cases[] = {
-      {"itunes-win-order41325.itdb", 2, 2},
-      {"itunes-hash58-1172tracks.itdb", 1172, 1172},
-      {"gtkpod-podcasts-23tracks.itdb", 23, 23},
-      {"other-tool-5375tracks.itdb", 5375, -1},  // its master playlist has no title
-  };
-  int found = 0;
-  for (const RealCase& c : cases) {
-    const QString path = RealFixture(c.file);
-    if (path.isEmpty()) continue;
-    ++found;
-    Catalogue catalogue;
-    const DbStatus names = ReadPlaylistNames(path, catalogue);
-    ASSERT_TRUE(names) << c.file << ": " << names.message.toStdString();
-    const DbStatus songs = ReadCatalogue(path, catalogue);
-    ASSERT_TRUE(songs) << c.file << ": " << songs.message.toStdString();
-    EXPECT_EQ(catalogue.SongList.size(), c.tracks) << c.file;
-    EXPECT_EQ(catalogue.SongIds.size(), qsizetype(c.tracks)) << c.file;
-    for (const TSongInfo& song : catalogue.SongList) {
-      EXPECT_FALSE(song.Location().isEmpty()) << c.file << " track " << song.TrackIdText().toStdString();
-    }
-    if (c.masterItems < 0) continue;
-    ASSERT_FALSE(catalogue.PlaylistNames.isEmpty()) << c.file;
-    QStringList ids;
-    const DbStatus items = ReadPlaylistTrackIds(path, catalogue.PlaylistNames.first(), ids, catalogue);
-    ASSERT_TRUE(items) << c.file << ": " << items.message.toStdString();
-    EXPECT_EQ(ids.size(), c.masterItems) << c.file;
-    // Every item of the master playlist names a track of the catalogue.
-    const QSet<QString> known(catalogue.SongIds.begin(), catalogue.SongIds.end());
-    for (const QString& id : ids) EXPECT_TRUE(known.contains(id)) << c.file << " item " << id.toStdString();
-    EXPECT_FALSE(catalogue.OrdinaryPlaylistShown) << c.file;  // the master playlist
+    const RealCase cases[] = {
+        {"itunes-win-order41325.itdb", 2, 2},
+        {"itunes-hash58-1172tracks.itdb", 1172, 1172},
+        {"gtkpod-podcasts-23tracks.itdb", 23, 23},
+        {"other-tool-5375tracks.itdb", 5375, -1},  // its master playlist has no title
+    };
+    int found = 0;
+    for (const RealCase& c : cases) {
+        const QString path = RealFixture(c.file);
+        if (path.isEmpty()) continue;
+        ++found;
+        Catalogue catalogue;
+        const DbStatus names = ReadPlaylistNames(path, catalogue);
+        ASSERT_TRUE(names) << c.file << ": " << names.message.toStdString();
+        const DbStatus songs = ReadCatalogue(path, catalogue);
+        ASSERT_TRUE(songs) << c.file << ": " << songs.message.toStdString();
+        EXPECT_EQ(catalogue.SongList.size(), c.tracks) << c.file;
+        EXPECT_EQ(catalogue.SongIds.size(), qsizetype(c.tracks)) << c.file;
+        for (const TSongInfo& song : catalogue.SongList) {
+            EXPECT_FALSE(song.Location().isEmpty())
+                << c.file << " track " << song.TrackIdText().toStdString();
+        }
+        if (c.masterItems < 0) continue;
+        ASSERT_FALSE(catalogue.PlaylistNames.isEmpty()) << c.file;
+        QStringList ids;
+        const DbStatus items =
+            ReadPlaylistTrackIds(path, catalogue.PlaylistNames.first(), ids, catalogue);
+        ASSERT_TRUE(items) << c.file << ": " << items.message.toStdString();
+        EXPECT_EQ(ids.size(), c.masterItems) << c.file;
+        // Every item of the master playlist names a track of the catalogue.
+        const QSet<QString> known(catalogue.SongIds.begin(), catalogue.SongIds.end());
+        for (const QString& id : ids)
+            EXPECT_TRUE(known.contains(id)) << c.file << " item " << id.toStdString();
+        EXPECT_FALSE(catalogue.OrdinaryPlaylistShown) << c.file;  // the master playlist
 
-    std::vector<PlaylistSummary> summaries;
-    ASSERT_TRUE(ReadPlaylistSummaries(path, summaries)) << c.file;
-    EXPECT_TRUE(std::any_of(summaries.begin(), summaries.end(), [](const PlaylistSummary& s) { return s.masterFlag == 1; }))
-        << c.file;
-  }
-  if (found == 0) GTEST_SKIP() << "TRACKLARK_REAL_FIXTURES names no real databases";
+        std::vector<PlaylistSummary> summaries;
+        ASSERT_TRUE(ReadPlaylistSummaries(path, summaries)) << c.file;
+        EXPECT_TRUE(std::any_of(summaries.begin(), summaries.end(), [](const PlaylistSummary& s) {
+            return s.masterFlag == 1;
+        })) << c.file;
+    }
+    if (found == 0) GTEST_SKIP() << "TRACKLARK_REAL_FIXTURES names no real databases";
 }
 
 TEST(RealDatabases, TheDamagedShuffleDatabaseIsRefusedOrReadWithoutACrash) {
-  const QString path = RealFixture("shuffle-sectioncount-short.itdb");
-  if (path.isEmpty()) GTEST_SKIP() << "TRACKLARK_REAL_FIXTURES names no shuffle database";
-  Catalogue catalogue;
-  const DbStatus names = ReadPlaylistNames(path, catalogue);
-  const DbStatus songs = ReadCatalogue(path, catalogue);
-  // Its header counts three sections: the album list, the tracks and the podcasts.
-  EXPECT_TRUE(names);
-  EXPECT_TRUE(songs);
-  EXPECT_EQ(catalogue.SongList.size(), 123u);
-  EXPECT_TRUE(catalogue.PlaylistNames.isEmpty());
-  std::vector<DbProblem> problems;
-  ASSERT_TRUE(CheckDatabaseFile(path, problems));
-  EXPECT_FALSE(problems.empty());  // the uncounted fourth section
+    const QString path = RealFixture("shuffle-sectioncount-short.itdb");
+    if (path.isEmpty()) GTEST_SKIP() << "TRACKLARK_REAL_FIXTURES names no shuffle database";
+    Catalogue catalogue;
+    const DbStatus names = ReadPlaylistNames(path, catalogue);
+    const DbStatus songs = ReadCatalogue(path, catalogue);
+    // Its header counts three sections: the album list, the tracks and the podcasts.
+    EXPECT_TRUE(names);
+    EXPECT_TRUE(songs);
+    EXPECT_EQ(catalogue.SongList.size(), 123u);
+    EXPECT_TRUE(catalogue.PlaylistNames.isEmpty());
+    std::vector<DbProblem> problems;
+    ASSERT_TRUE(CheckDatabaseFile(path, problems));
+    EXPECT_FALSE(problems.empty());  // the uncounted fourth section
 }
 
 TEST(RealDatabases, TheCheckFindsNoDamageInTheSoundOnes) {
-  int found = 0;
-  for (const char* file : {"itunes-win-order41325.itdb", "itunes-hash58-1172tracks.itdb", "gtkpod-podcasts-23tracks.itdb",
-                           "other-tool-5375tracks.itdb"}) {
-    const QString path = RealFixture(file);
-    if (path.isEmpty()) continue;
-    ++found;
-    std::vector<DbProblem> problems;
-    ASSERT_TRUE(CheckDatabaseFile(path, problems)) << file;
-    for (const DbProblem& p : problems) ADD_FAILURE() << file << " at " << p.offset << ": " << p.message.toStdString();
-  }
-  if (found == 0) GTEST_SKIP() << "TRACKLARK_REAL_FIXTURES names no real databases";
+    int found = 0;
+    for (const char* file : {"itunes-win-order41325.itdb", "itunes-hash58-1172tracks.itdb",
+                             "gtkpod-podcasts-23tracks.itdb", "other-tool-5375tracks.itdb"}) {
+        const QString path = RealFixture(file);
+        if (path.isEmpty()) continue;
+        ++found;
+        std::vector<DbProblem> problems;
+        ASSERT_TRUE(CheckDatabaseFile(path, problems)) << file;
+        for (const DbProblem& p : problems)
+            ADD_FAILURE() << file << " at " << p.offset << ": " << p.message.toStdString();
+    }
+    if (found == 0) GTEST_SKIP() << "TRACKLARK_REAL_FIXTURES names no real databases";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/device/CapacityText.h"
+#include "device/CapacityText.h"
 
 #include <QTemporaryDir>
 
@@ -12,8 +12,7 @@ namespace {
 const CapacityPatterns englishPatterns{"Capacity: %.2f GB Free: %.2f GB",
                                        "Capacity: %.2f MB Free: %.2f MB"};
 
-TEST(CapacityText, UnitFollowsTheCapacityInDecimalMegabytes)
-{
+TEST(CapacityText, UnitFollowsTheCapacityInDecimalMegabytes) {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const struct {
         int64_t total, free;
@@ -31,23 +30,19 @@ TEST(CapacityText, UnitFollowsTheCapacityInDecimalMegabytes)
             << c.total;
 }
 
-TEST(CapacityText, UsesTheUsersDecimalSeparator)
-{
+TEST(CapacityText, UsesTheUsersDecimalSeparator) {
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(CapacityText(1'500'000'000, 1'250'000'000, englishPatterns, german),
               QString("Capacity: 1,50 GB Free: 1,25 GB"));
 }
 
-TEST(CapacityText, UnmeasuredVolumeAndBadPatternsLeaveTheTextAsItWas)
-{
+TEST(CapacityText, UnmeasuredVolumeAndBadPatternsLeaveTheTextAsItWas) {
     const QLocale c = QLocale::c();
     EXPECT_EQ(CapacityText(-1, -1, englishPatterns, c), std::nullopt);
     const QString badPatterns[] = {
         "Capacity: %.2 fGB Free: %.2f GB",  // the stray space of the English key
-        "Capacity: %s Free: %s",
-        "Capacity: %.2f GB",
-        "Capacity: %.2f %.2f %.2f",
-        "Capacity: %n %n",
+        "Capacity: %s Free: %s",           "Capacity: %.2f GB",
+        "Capacity: %.2f %.2f %.2f",        "Capacity: %n %n",
     };
     for (const QString& pattern : badPatterns) {
         EXPECT_EQ(CapacityText(2'000'000'000, 0, {pattern, pattern}, c), std::nullopt)
@@ -55,13 +50,11 @@ TEST(CapacityText, UnmeasuredVolumeAndBadPatternsLeaveTheTextAsItWas)
     }
 }
 
-TEST(CapacityText, MissingPatternGivesAnEmptyText)
-{
+TEST(CapacityText, MissingPatternGivesAnEmptyText) {
     EXPECT_EQ(CapacityText(2'000'000'000, 0, {}, QLocale::c()), QString());
 }
 
-TEST(CapacityText, DiskInfoOfAMissingFolderChangesNothing)
-{
+TEST(CapacityText, DiskInfoOfAMissingFolderChangesNothing) {
     QTemporaryDir dir;
     EXPECT_EQ(device::DiskInfoText(dir.path() + "/gone", QLocale::c()), std::nullopt);
 }

@@ -1,5 +1,5 @@
-#include "app/device/DatabaseBackup.h"
-#include "app/device/DeviceFiles.h"
+#include "device/DatabaseBackup.h"
+#include "device/DeviceFiles.h"
 
 #include "DeviceTestFiles.h"
 #include "db/AtomicFileWrite.h"
@@ -26,8 +26,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(DatabaseBackup, BackupOverwritesTheOldBackupAndRestoreBringsItBack)
-{
+TEST_F(DatabaseBackup, BackupOverwritesTheOldBackupAndRestoreBringsItBack) {
     devicetest::MakeDevice(root(), "iPod_Control/iTunes", "iTunesDB", backup);
     devicetest::WriteFile(backupFile(), "an older backup, longer than the database is");
 
@@ -45,8 +44,7 @@ TEST_F(DatabaseBackup, BackupOverwritesTheOldBackupAndRestoreBringsItBack)
 
 // The copy reads in slices of a megabyte: one that ends in a partial slice
 // arrives whole and in order.
-TEST_F(DatabaseBackup, DatabaseOfSeveralReadSlicesIsCopiedByteForByte)
-{
+TEST_F(DatabaseBackup, DatabaseOfSeveralReadSlicesIsCopiedByteForByte) {
     QByteArray large;
     for (int i = 0; large.size() < (5 << 19) + 7; ++i)
         large += QByteArray::number(i) + ',';
@@ -55,8 +53,7 @@ TEST_F(DatabaseBackup, DatabaseOfSeveralReadSlicesIsCopiedByteForByte)
     EXPECT_EQ(devicetest::ReadFile(backupFile()), large);
 }
 
-TEST_F(DatabaseBackup, NamesInOtherLetterCaseAreTheSameFiles)
-{
+TEST_F(DatabaseBackup, NamesInOtherLetterCaseAreTheSameFiles) {
     devicetest::MakeDevice(root(), "IPOD_CONTROL/ITUNES", "ITUNESDB", database);
     devicetest::WriteFile(root() + "/IPOD_CONTROL/ITUNES/ITUNESDB.BAK", backup);
     ASSERT_TRUE(RestoreDatabase(root()));
@@ -66,16 +63,14 @@ TEST_F(DatabaseBackup, NamesInOtherLetterCaseAreTheSameFiles)
               (QStringList{"ITUNESDB", "ITUNESDB.BAK"}));
 }
 
-TEST_F(DatabaseBackup, RestoreWithoutBackupFailsAndLeavesTheDatabase)
-{
+TEST_F(DatabaseBackup, RestoreWithoutBackupFailsAndLeavesTheDatabase) {
     devicetest::MakeDevice(root(), "iPod_Control/iTunes", "iTunesDB", database);
     EXPECT_FALSE(RestoreDatabase(root()));
     EXPECT_EQ(devicetest::ReadFile(databaseFile()), database);
     EXPECT_EQ(devicetest::FolderEntries(folder()), QStringList{"iTunesDB"});
 }
 
-TEST_F(DatabaseBackup, BackupWithoutDatabaseFailsAndLeavesTheBackup)
-{
+TEST_F(DatabaseBackup, BackupWithoutDatabaseFailsAndLeavesTheBackup) {
     devicetest::MakeDevice(root(), "iPod_Control/iTunes", /*dbName=*/"");
     devicetest::WriteFile(backupFile(), backup);
     EXPECT_FALSE(BackupDatabase(root()));
@@ -84,13 +79,12 @@ TEST_F(DatabaseBackup, BackupWithoutDatabaseFailsAndLeavesTheBackup)
 
 // A failure at any step of the replacement (a full or unplugged device) must
 // leave the old file whole and no temporary file behind.
-TEST_F(DatabaseBackup, FailureMidwayLeavesBothFilesByteForByte)
-{
+TEST_F(DatabaseBackup, FailureMidwayLeavesBothFilesByteForByte) {
     devicetest::MakeDevice(root(), "iPod_Control/iTunes", "iTunesDB", database);
     devicetest::WriteFile(backupFile(), backup);
-    for (const tldb::CommitStep step : {tldb::CommitStep::Create, tldb::CommitStep::Write,
-                                        tldb::CommitStep::Flush, tldb::CommitStep::Sync,
-                                        tldb::CommitStep::Rename}) {
+    for (const tldb::CommitStep step :
+         {tldb::CommitStep::Create, tldb::CommitStep::Write, tldb::CommitStep::Flush,
+          tldb::CommitStep::Sync, tldb::CommitStep::Rename}) {
         const tldb::ScopedCommitFailure failure(step);
         EXPECT_FALSE(RestoreDatabase(root())) << tldb::CommitStepName(step).toStdString();
         EXPECT_FALSE(BackupDatabase(root())) << tldb::CommitStepName(step).toStdString();

@@ -1,4 +1,4 @@
-#include "app/device/DeviceMonitor.h"
+#include "device/DeviceMonitor.h"
 #include "platform/volumes/MountTableWatcher.h"
 
 #include "DeviceTestFiles.h"
@@ -36,8 +36,7 @@ class DeviceMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override { devicetest::EnsureCoreApplication(); }
     QString volume(const QString& name) const { return dir_.path() + '/' + name; }
-    std::unique_ptr<platform::VolumeSource> fakeSource() const
-    {
+    std::unique_ptr<platform::VolumeSource> fakeSource() const {
         return std::make_unique<FakeVolumeSource>(source_);
     }
 
@@ -45,8 +44,7 @@ protected:
     FakeVolumes source_;
 };
 
-TEST_F(DeviceMonitorTest, BindsOnceAndReportsOnlyTheBoundVolumesRemoval)
-{
+TEST_F(DeviceMonitorTest, BindsOnceAndReportsOnlyTheBoundVolumesRemoval) {
     devicetest::MakeDevice(volume("fixed"));
     devicetest::MakeDevice(volume("ipod"), "iPod_Control/iTunes", "iTunesDB", "db");
     ASSERT_TRUE(QDir().mkpath(volume("stick")));
@@ -70,7 +68,8 @@ TEST_F(DeviceMonitorTest, BindsOnceAndReportsOnlyTheBoundVolumesRemoval)
     EXPECT_FALSE(monitor.IsScanning());  // from the find, not the binding's report
     ASSERT_TRUE(found.wait(10000));
     ASSERT_EQ(found.count(), 1);
-    EXPECT_EQ(found.at(0), (QVariantList{volume("ipod"), volume("ipod") + "/iPod_Control/iTunes/iTunesDB"}));
+    EXPECT_EQ(found.at(0),
+              (QVariantList{volume("ipod"), volume("ipod") + "/iPod_Control/iTunes/iTunesDB"}));
     EXPECT_FALSE(monitor.IsScanning());
     EXPECT_EQ(monitor.BoundRoot(), volume("ipod"));
     EXPECT_EQ(devicetest::ReadFile(volume("ipod") + "/iPod_Control/iTunes/iTunesDB.bak"), "db");
@@ -98,8 +97,7 @@ TEST_F(DeviceMonitorTest, BindsOnceAndReportsOnlyTheBoundVolumesRemoval)
     EXPECT_FALSE(monitor.IsScanning());
 }
 
-TEST_F(DeviceMonitorTest, DeviceWithoutDatabaseIsBoundWithEmptyDbPath)
-{
+TEST_F(DeviceMonitorTest, DeviceWithoutDatabaseIsBoundWithEmptyDbPath) {
     devicetest::MakeDevice(volume("ipod"), "iPod_Control/iTunes", /*dbName=*/"");
     source_.volumes = {{volume("ipod"), true}};
     DeviceMonitor monitor(fakeSource());
@@ -114,8 +112,7 @@ TEST_F(DeviceMonitorTest, DeviceWithoutDatabaseIsBoundWithEmptyDbPath)
 // A binder that waits at `gate` and names its database after its call
 // number, so a test sees which binding was reported.
 DeviceMonitor::Binder HeldBinder(std::shared_ptr<QSemaphore> gate,
-                                 std::shared_ptr<std::atomic<int>> finishedCalls)
-{
+                                 std::shared_ptr<std::atomic<int>> finishedCalls) {
     auto calls = std::make_shared<std::atomic<int>>(0);
     return [gate, finishedCalls, calls](const QString& root) {
         const int call = ++*calls;
@@ -127,8 +124,7 @@ DeviceMonitor::Binder HeldBinder(std::shared_ptr<QSemaphore> gate,
 
 // The device goes while its binding runs: that binding is never reported,
 // and the next find waits for it before binding again.
-TEST_F(DeviceMonitorTest, RemovalWhileBindingDropsTheBindingsResult)
-{
+TEST_F(DeviceMonitorTest, RemovalWhileBindingDropsTheBindingsResult) {
     devicetest::MakeDevice(volume("ipod"));
     const Volume ipod{volume("ipod"), true};
     auto gate = std::make_shared<QSemaphore>();
@@ -175,8 +171,7 @@ TEST_F(DeviceMonitorTest, RemovalWhileBindingDropsTheBindingsResult)
 }
 
 // The binding writes to the device; the monitor outlives none of it.
-TEST_F(DeviceMonitorTest, DestructorWaitsForARunningBinding)
-{
+TEST_F(DeviceMonitorTest, DestructorWaitsForARunningBinding) {
     devicetest::MakeDevice(volume("ipod"));
     source_.volumes = {{volume("ipod"), true}};
     auto gate = std::make_shared<QSemaphore>();
@@ -193,8 +188,7 @@ TEST_F(DeviceMonitorTest, DestructorWaitsForARunningBinding)
 
 // A folder named in TRACKLARK_VOLUMES appears in no mount table; its removal
 // must still be noticed.
-TEST_F(DeviceMonitorTest, WatcherNoticesTheRemovalOfANamedFolder)
-{
+TEST_F(DeviceMonitorTest, WatcherNoticesTheRemovalOfANamedFolder) {
     ASSERT_TRUE(QDir().mkpath(volume("demo")));
     qputenv("TRACKLARK_VOLUMES", QFile::encodeName(volume("demo")));
     platform::MountTableWatcher watcher;

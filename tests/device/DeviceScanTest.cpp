@@ -1,5 +1,5 @@
-#include "app/device/DeviceRemoval.h"
-#include "app/device/DeviceScan.h"
+#include "device/DeviceRemoval.h"
+#include "device/DeviceScan.h"
 
 #include "DeviceTestFiles.h"
 
@@ -21,15 +21,14 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(DeviceScan, TakesTheFirstRemovableVolumeWithTheITunesFolderInAnyLetterCase)
-{
-    ASSERT_TRUE(QDir().mkpath(volume("a")));                      // removable, no device
-    devicetest::MakeDevice(volume("b"));                           // fixed disk: never taken
-    devicetest::MakeDevice(volume("c"), "IPOD_CONTROL/ITUNES");   // the first device
-    devicetest::MakeDevice(volume("d"));                           // a second device
+TEST_F(DeviceScan, TakesTheFirstRemovableVolumeWithTheITunesFolderInAnyLetterCase) {
+    ASSERT_TRUE(QDir().mkpath(volume("a")));                     // removable, no device
+    devicetest::MakeDevice(volume("b"));                         // fixed disk: never taken
+    devicetest::MakeDevice(volume("c"), "IPOD_CONTROL/ITUNES");  // the first device
+    devicetest::MakeDevice(volume("d"));                         // a second device
     devicetest::WriteFile(volume("e") + "/iPod_Control/iTunes", "a file, not a folder");
-    const QList<Volume> volumes{{volume("a"), true}, {volume("b"), false}, {volume("c"), true},
-                                {volume("d"), true}};
+    const QList<Volume> volumes{
+        {volume("a"), true}, {volume("b"), false}, {volume("c"), true}, {volume("d"), true}};
     EXPECT_EQ(FindDeviceRoot(volumes), volume("c"));
 
     EXPECT_EQ(FindDeviceRoot({{volume("b"), false}, {volume("e"), true}, {volume("a"), true}}),
@@ -37,8 +36,7 @@ TEST_F(DeviceScan, TakesTheFirstRemovableVolumeWithTheITunesFolderInAnyLetterCas
     EXPECT_EQ(FindDeviceRoot({}), std::nullopt);
 }
 
-TEST_F(DeviceScan, BindingMakesTheFirstBackupAndNamesTheDatabaseAsSpeltOnTheDevice)
-{
+TEST_F(DeviceScan, BindingMakesTheFirstBackupAndNamesTheDatabaseAsSpeltOnTheDevice) {
     devicetest::MakeDevice(volume("ipod"), "ipod_control/itunes", "ITUNESDB", "database bytes");
     const device::DeviceBinding binding = BindDevice(volume("ipod"));
     const QString folder = volume("ipod") + "/ipod_control/itunes";
@@ -48,8 +46,7 @@ TEST_F(DeviceScan, BindingMakesTheFirstBackupAndNamesTheDatabaseAsSpeltOnTheDevi
     EXPECT_EQ(devicetest::FolderEntries(folder), (QStringList{"ITUNESDB", "iTunesDB.bak"}));
 }
 
-TEST_F(DeviceScan, BindingLeavesAnExistingBackupByteForByte)
-{
+TEST_F(DeviceScan, BindingLeavesAnExistingBackupByteForByte) {
     const QString folder = volume("ipod") + "/iPod_Control/iTunes";
     devicetest::MakeDevice(volume("ipod"), "iPod_Control/iTunes", "iTunesDB", "new database");
     devicetest::WriteFile(folder + "/ITUNESDB.BAK", QByteArray("old\0backup", 10));
@@ -59,8 +56,7 @@ TEST_F(DeviceScan, BindingLeavesAnExistingBackupByteForByte)
     EXPECT_EQ(devicetest::FolderEntries(folder), (QStringList{"ITUNESDB.BAK", "iTunesDB"}));
 }
 
-TEST_F(DeviceScan, DeviceWithoutDatabaseBindsWithEmptyDbPathAndNoBackup)
-{
+TEST_F(DeviceScan, DeviceWithoutDatabaseBindsWithEmptyDbPathAndNoBackup) {
     devicetest::MakeDevice(volume("ipod"), "iPod_Control/iTunes", /*dbName=*/"");
     const device::DeviceBinding binding = BindDevice(volume("ipod"));
     EXPECT_EQ(binding.root, volume("ipod"));
@@ -68,15 +64,14 @@ TEST_F(DeviceScan, DeviceWithoutDatabaseBindsWithEmptyDbPathAndNoBackup)
     EXPECT_TRUE(devicetest::FolderEntries(volume("ipod") + "/iPod_Control/iTunes").isEmpty());
 }
 
-TEST_F(DeviceScan, OnlyTheBoundVolumeGoingAwayCountsAsRemoval)
-{
+TEST_F(DeviceScan, OnlyTheBoundVolumeGoingAwayCountsAsRemoval) {
     ASSERT_TRUE(QDir().mkpath(volume("ipod")));
     ASSERT_TRUE(QDir().mkpath(volume("stick")));
     const Volume ipod{volume("ipod"), true};
     const Volume stick{volume("stick"), true};
     EXPECT_FALSE(IsBoundVolumeGone(ipod.root, {ipod, stick}));
-    EXPECT_FALSE(IsBoundVolumeGone(ipod.root, {ipod}));   // the other one was removed
-    EXPECT_TRUE(IsBoundVolumeGone(ipod.root, {stick}));   // unmounted; its folder stays behind
+    EXPECT_FALSE(IsBoundVolumeGone(ipod.root, {ipod}));  // the other one was removed
+    EXPECT_TRUE(IsBoundVolumeGone(ipod.root, {stick}));  // unmounted; its folder stays behind
     ASSERT_TRUE(QDir(volume("ipod")).removeRecursively());
     EXPECT_TRUE(IsBoundVolumeGone(ipod.root, {ipod, stick}));  // its folder vanished
 }

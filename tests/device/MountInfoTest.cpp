@@ -22,8 +22,7 @@ const QByteArray sampleMountInfo =
     "48 22 8:49 / /mnt/image rw - vfat /dev/sd\\040d1 rw\n"
     "49 22 8:50 / /mnt/truncated rw -\n";
 
-TEST(MountInfo, ParsesEveryWellFormedMountAndKeepsTheTopmostOfOneMountPoint)
-{
+TEST(MountInfo, ParsesEveryWellFormedMountAndKeepsTheTopmostOfOneMountPoint) {
     const QList<MountEntry> expected{
         {8, 1, "/", "ext4", "/dev/sda1"},
         {0, 21, "/proc", "proc", "proc"},
@@ -34,8 +33,7 @@ TEST(MountInfo, ParsesEveryWellFormedMountAndKeepsTheTopmostOfOneMountPoint)
     EXPECT_EQ(ParseMountInfo(sampleMountInfo), expected);
 }
 
-TEST(MountInfo, DecodesOctalEscapesOnly)
-{
+TEST(MountInfo, DecodesOctalEscapesOnly) {
     const struct {
         QByteArray field;
         QByteArray decoded;
@@ -44,16 +42,15 @@ TEST(MountInfo, DecodesOctalEscapesOnly)
         {"a\\040b", "a b"},
         {"\\012new\\011line", "\nnew\tline"},
         {"end\\134", "end\\"},
-        {"short\\04", "short\\04"},      // too few digits: kept as written
+        {"short\\04", "short\\04"},  // too few digits: kept as written
         {"not\\089octal", "not\\089octal"},
-        {"\\303\\251", "\xc3\xa9"},        // bytes of a UTF-8 name
+        {"\\303\\251", "\xc3\xa9"},  // bytes of a UTF-8 name
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeMountField(c.field), c.decoded) << c.field.constData();
 }
 
-TEST(MountInfo, EmptyTextGivesNoMounts)
-{
+TEST(MountInfo, EmptyTextGivesNoMounts) {
     EXPECT_TRUE(ParseMountInfo({}).isEmpty());
 }
 

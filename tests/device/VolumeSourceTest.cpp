@@ -25,8 +25,7 @@ namespace {
 //        USB ports' attributes do                   -> fixed
 class FakeSysfs {
 public:
-    FakeSysfs()
-    {
+    FakeSysfs() {
         const QString bus = root() + "/bus";
         QDir().mkpath(bus + "/usb");
         QDir().mkpath(bus + "/scsi");
@@ -43,8 +42,7 @@ private:
     QString devices() const { return root() + "/devices"; }
 
     void addDisk(const QString& number, const QString& disk, const QString& partition,
-                 const QByteArray& removableFlag, const QString& usbDevice)
-    {
+                 const QByteArray& removableFlag, const QString& usbDevice) {
         const QString diskFolder = devices() + '/' + disk;
         const QString target = partition.isEmpty() ? diskFolder : diskFolder + '/' + partition;
         ASSERT_TRUE(QDir().mkpath(target));
@@ -52,7 +50,8 @@ private:
         QDir().mkpath(root() + "/dev/block");
         ASSERT_TRUE(QFile::link(target, root() + "/dev/block/" + number));
         if (!usbDevice.isEmpty()) {
-            ASSERT_TRUE(QFile::link(root() + "/bus/usb", devices() + '/' + usbDevice + "/subsystem"));
+            ASSERT_TRUE(
+                QFile::link(root() + "/bus/usb", devices() + '/' + usbDevice + "/subsystem"));
         }
         // Every level has a subsystem; only USB ones count.
         QFile::link(root() + "/bus/scsi", diskFolder + "/subsystem");
@@ -61,8 +60,7 @@ private:
     QTemporaryDir dir_;
 };
 
-TEST(RemovableBlockDevice, TellsRemovableAndUsbDisksFromFixedOnes)
-{
+TEST(RemovableBlockDevice, TellsRemovableAndUsbDisksFromFixedOnes) {
     FakeSysfs sysfs;
     const struct {
         unsigned major, minor;
@@ -79,8 +77,7 @@ public:
     ~ScopedVolumesVariable() { qunsetenv("TRACKLARK_VOLUMES"); }
 };
 
-TEST(MountedVolumeSource, ListsBlockDeviceMountsAndNamedFoldersSortedByRoot)
-{
+TEST(MountedVolumeSource, ListsBlockDeviceMountsAndNamedFoldersSortedByRoot) {
     FakeSysfs sysfs;
     QTemporaryDir work;
     const QString named = work.path() + "/demo device";
@@ -97,16 +94,17 @@ TEST(MountedVolumeSource, ListsBlockDeviceMountsAndNamedFoldersSortedByRoot)
     const ScopedVolumesVariable variable(QFile::encodeName(named) + "::" + "/no/such/folder");
 
     const MountedVolumeSource source(work.path() + "/mountinfo", sysfs.root());
-    QList<Volume> expected{
-        {"/", false}, {"/data", false}, {"/media/ipod", true}, {"/media/z card", true},
-        {named, true}};
+    QList<Volume> expected{{"/", false},
+                           {"/data", false},
+                           {"/media/ipod", true},
+                           {"/media/z card", true},
+                           {named, true}};
     std::sort(expected.begin(), expected.end(),
               [](const Volume& a, const Volume& b) { return a.root < b.root; });
     EXPECT_EQ(source.Volumes(), expected);
 }
 
-TEST(MountedVolumeSource, NamedFolderThatIsAlsoAFixedMountCountsAsRemovable)
-{
+TEST(MountedVolumeSource, NamedFolderThatIsAlsoAFixedMountCountsAsRemovable) {
     FakeSysfs sysfs;
     QTemporaryDir work;
     devicetest::WriteFile(work.path() + "/mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n");

@@ -23,8 +23,8 @@ namespace {
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
 struct Numbers {
-  quint32 disc;
-  quint32 track;
+    quint32 disc;
+    quint32 track;
 };
 
 // Rebuilds a database whose master lists `tracks` and holds one stale index
@@ -32,44 +32,49 @@ struct Numbers {
 // count, 72: entries).
 std::vector<quint32> RebuiltEntries(const std::vector<Track>& tracks, quint32 sortType,
                                     const std::vector<Numbers>& numbers = {}) {
-  std::vector<quint32> ids;
-  for (std::size_t i = 0; i < tracks.size(); ++i) ids.push_back(quint32(100 + i));
-  Playlist master = Playlist(QStringLiteral("iPod")).Master();
-  master.Chunk(IndexChunk(sortType, {})).Items(ids);
-  BuiltDb built = DbImageBuilder().Tracks(tracks).Playlists({master}).Build();
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    built.SetU32(built.trackStarts[i] + 92, numbers[i].disc);
-    built.SetU32(built.trackStarts[i] + 44, numbers[i].track);
-  }
-  tldb::DbEditBuffer buffer(built.bytes, QStringLiteral("unused"));
-  tledit::RebuildLibraryIndexes(buffer, kEnglish);
-  const tldb::ByteView view = buffer.View();
-  const tldb::SectionRef section = tldb::ListSections(view).at(1);
-  for (const tldb::DataChunkRef& chunk : tldb::ListDataChunks(view, tldb::ListPlaylists(view, section).at(0))) {
-    if (chunk.dataType != 52) continue;
-    std::vector<quint32> entries(view.U32(chunk.start + 28));
-    for (std::size_t e = 0; e < entries.size(); ++e) entries[e] = view.U32(chunk.start + 72 + 4 * qint64(e));
-    return entries;
-  }
-  ADD_FAILURE() << "no index chunk after the rebuild";
-  return {};
+    std::vector<quint32> ids;
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        ids.push_back(quint32(100 + i));
+    Playlist master = Playlist(QStringLiteral("iPod")).Master();
+    master.Chunk(IndexChunk(sortType, {})).Items(ids);
+    BuiltDb built = DbImageBuilder().Tracks(tracks).Playlists({master}).Build();
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        built.SetU32(built.trackStarts[i] + 92, numbers[i].disc);
+        built.SetU32(built.trackStarts[i] + 44, numbers[i].track);
+    }
+    tldb::DbEditBuffer buffer(built.bytes, QStringLiteral("unused"));
+    tledit::RebuildLibraryIndexes(buffer, kEnglish);
+    const tldb::ByteView view = buffer.View();
+    const tldb::SectionRef section = tldb::ListSections(view).at(1);
+    for (const tldb::DataChunkRef& chunk :
+         tldb::ListDataChunks(view, tldb::ListPlaylists(view, section).at(0))) {
+        if (chunk.dataType != 52) continue;
+        std::vector<quint32> entries(view.U32(chunk.start + 28));
+        for (std::size_t e = 0; e < entries.size(); ++e)
+            entries[e] = view.U32(chunk.start + 72 + 4 * qint64(e));
+        return entries;
+    }
+    ADD_FAILURE() << "no index chunk after the rebuild";
+    return {};
 }
 
-Track Titled(int i, const char* title) { return Track(quint32(100 + i)).Title(QString::fromUtf8(title)); }
+Track Titled(int i, const char* title) {
+    return Track(quint32(100 + i)).Title(QString::fromUtf8(title));
+}
 
 struct OrderCase {
-  const char* what;
-  quint32 sortType;
-  std::vector<Track> tracks;
-  std::vector<Numbers> numbers;
-  std::vector<quint32> expected;
+    const char* what;
+    quint32 sortType;
+    std::vector<Track> tracks;
+    std::vector<Numbers> numbers;
+    std::vector<quint32> expected;
 };
 
 class IndexKeyOrder : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(IndexKeyOrder, FollowsTheChainWithTiesInTrackListOrder) {
-  const OrderCase& c = GetParam();
-  EXPECT_EQ(RebuiltEntries(c.tracks, c.sortType, c.numbers), c.expected) << c.what;
+    const OrderCase& c = GetParam();
+    EXPECT_EQ(RebuiltEntries(c.tracks, c.sortType, c.numbers), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,32 +105,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {1, 0, 2}},
         OrderCase{"a genre shared by all: artist, then album chain",
                   7,
-                  {Titled(0, "a").Genre("Pop").Artist("B").Album("Y"), Titled(1, "b").Genre("Pop").Artist("A"),
-                   Titled(2, "a").Genre("Pop").Artist("B").Album("X"), Titled(3, "a").Genre("Jazz").Artist("Z")},
+                  {Titled(0, "a").Genre("Pop").Artist("B").Album("Y"),
+                   Titled(1, "b").Genre("Pop").Artist("A"),
+                   Titled(2, "a").Genre("Pop").Artist("B").Album("X"),
+                   Titled(3, "a").Genre("Jazz").Artist("Z")},
                   {},
                   {3, 1, 2, 0}}));
 
 // Enough distinct titles for their collation keys to be made in two parts:
 // the order is the one QCollator's own comparison gives.
 TEST(LibraryIndexKeys, AManyTitledColumnSortsAsTheCollatorCompares) {
-  std::vector<Track> tracks;
-  std::vector<QString> titles;
-  quint32 seed = 7;
-  for (int i = 0; i < 5000; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    const char* const words[] = {"alpha", "Beta", "gamma", "Émile", "zeta", "", "10 things", "9 lives"};
-    titles.push_back(QStringLiteral("%1 %2").arg(QString::fromUtf8(words[(seed >> 16) % 8])).arg((seed >> 8) % 700));
-    if ((seed >> 4) % 50 == 0) titles.back().clear();
-    tracks.push_back(Track(quint32(100 + i)).Title(titles.back()));
-  }
-  std::vector<quint32> expected(titles.size());
-  std::iota(expected.begin(), expected.end(), 0u);
-  const QCollator collator = tledit::MakeIndexCollator(kEnglish);
-  std::stable_sort(expected.begin(), expected.end(), [&](quint32 a, quint32 b) {
-    if (titles[a].isEmpty() != titles[b].isEmpty()) return titles[a].isEmpty();
-    return collator.compare(titles[a], titles[b]) < 0;
-  });
-  EXPECT_EQ(RebuiltEntries(tracks, 3), expected);
+    std::vector<Track> tracks;
+    std::vector<QString> titles;
+    quint32 seed = 7;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const char* const words[] = {"alpha", "Beta", "gamma",     "Émile",
+                                     "zeta",  "",     "10 things", "9 lives"};
+        titles.push_back(QStringLiteral("%1 %2")
+                             .arg(QString::fromUtf8(words[(seed >> 16) % 8]))
+                             .arg((seed >> 8) % 700));
+        if ((seed >> 4) % 50 == 0) titles.back().clear();
+        tracks.push_back(Track(quint32(100 + i)).Title(titles.back()));
+    }
+    std::vector<quint32> expected(titles.size());
+    std::iota(expected.begin(), expected.end(), 0u);
+    const QCollator collator = tledit::MakeIndexCollator(kEnglish);
+    std::stable_sort(expected.begin(), expected.end(), [&](quint32 a, quint32 b) {
+        if (titles[a].isEmpty() != titles[b].isEmpty()) return titles[a].isEmpty();
+        return collator.compare(titles[a], titles[b]) < 0;
+    });
+    EXPECT_EQ(RebuiltEntries(tracks, 3), expected);
 }
 
 }  // namespace

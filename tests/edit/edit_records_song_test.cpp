@@ -20,157 +20,162 @@ const QString kLocation = QStringLiteral(":iPod_Control:Music:F01:ABCD.mp3");
 // Track 9 between two others, with five data chunks of its own (two of types
 // the writer does not keep), and the playlists after the track section.
 QByteArray ImageAround(const Track& nine) {
-  return DbImageBuilder()
-      .Tracks({Track(4).Title("Four").Artist("X"), nine, Track(12).Title("Twelve").Comment("c")})
-      .Playlists({Playlist("Library").Master().Items({4, 9, 12}), Playlist("Mix").Items({9})}, 3)
-      .Playlists({Playlist("Library").Master().Items({4, 9, 12}), Playlist("Mix").Items({9})}, 2)
-      .Build()
-      .bytes;
+    return DbImageBuilder()
+        .Tracks({Track(4).Title("Four").Artist("X"), nine, Track(12).Title("Twelve").Comment("c")})
+        .Playlists({Playlist("Library").Master().Items({4, 9, 12}), Playlist("Mix").Items({9})}, 3)
+        .Playlists({Playlist("Library").Master().Items({4, 9, 12}), Playlist("Mix").Items({9})}, 2)
+        .Build()
+        .bytes;
 }
 
 Track OldNine() {
-  return Track(9)
-      .HeaderSize(248)
-      .Rating(40)
-      .FileSize(1000)
-      .Title("Old title")
-      .Chunk(dbtest::DataChunk(15, QByteArray(30, '\x01')))
-      .Artist("Old artist")
-      .Chunk(dbtest::DataChunk(17, QByteArray(8, '\x02')))
-      .Location(kLocation);
+    return Track(9)
+        .HeaderSize(248)
+        .Rating(40)
+        .FileSize(1000)
+        .Title("Old title")
+        .Chunk(dbtest::DataChunk(15, QByteArray(30, '\x01')))
+        .Artist("Old artist")
+        .Chunk(dbtest::DataChunk(17, QByteArray(8, '\x02')))
+        .Location(kLocation);
 }
 
 tledit::TSongInfoType MinimalInfo() {
-  tledit::TSongInfoType info;
-  info.Artist = "A";
-  info.Title = "T";
-  info.FileType = "MPEG audio file";
-  info.Location = kLocation;
-  info.FileSize = 4321;
-  return info;
+    tledit::TSongInfoType info;
+    info.Artist = "A";
+    info.Title = "T";
+    info.FileType = "MPEG audio file";
+    info.Location = kLocation;
+    info.FileSize = 4321;
+    return info;
 }
 
 TEST(RewriteSongInfo, WritesTitleArtistFileTypeLocationOf42_42_70_104Bytes) {
-  const QByteArray before = ImageAround(OldNine());
-  dbtest::TempDb file(before);
+    const QByteArray before = ImageAround(OldNine());
+    dbtest::TempDb file(before);
 
-  ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", MinimalInfo(), 60).ok);
+    ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", MinimalInfo(), 60).ok);
 
-  const QByteArray after = file.ReadBack();
-  const Track expected = Track(9)
-                             .HeaderSize(248)
-                             .Rating(60)
-                             .FileSize(4321)
-                             .Title("T")
-                             .Artist("A")
-                             .FileType("MPEG audio file")
-                             .Location(kLocation);
-  EXPECT_EQ(after, ImageAround(expected));
-  EXPECT_EQ(expected.Build().size(), 248 + 42 + 42 + 70 + 104) << "the oracle itself";
-  const dbtest::BuiltDb layout = DbImageBuilder().Tracks({Track(4).Title("Four").Artist("X")}).Build();
-  const qint64 nine = layout.bytes.size();  // track 9 starts where the first track ends
-  EXPECT_EQ(U32(after, nine + 8), 248u + 258u);
-  EXPECT_EQ(U32(after, nine + 12), 4u);
-  EXPECT_EQ(U32(after, 8), quint32(after.size()));
-  EXPECT_EQ(edittest::Problems(after), QStringList());
+    const QByteArray after = file.ReadBack();
+    const Track expected = Track(9)
+                               .HeaderSize(248)
+                               .Rating(60)
+                               .FileSize(4321)
+                               .Title("T")
+                               .Artist("A")
+                               .FileType("MPEG audio file")
+                               .Location(kLocation);
+    EXPECT_EQ(after, ImageAround(expected));
+    EXPECT_EQ(expected.Build().size(), 248 + 42 + 42 + 70 + 104) << "the oracle itself";
+    const dbtest::BuiltDb layout =
+        DbImageBuilder().Tracks({Track(4).Title("Four").Artist("X")}).Build();
+    const qint64 nine = layout.bytes.size();  // track 9 starts where the first track ends
+    EXPECT_EQ(U32(after, nine + 8), 248u + 258u);
+    EXPECT_EQ(U32(after, nine + 12), 4u);
+    EXPECT_EQ(U32(after, 8), quint32(after.size()));
+    EXPECT_EQ(edittest::Problems(after), QStringList());
 }
 
 TEST(RewriteSongInfo, WritesEveryTextInItsFixedOrder) {
-  tledit::TSongInfoType info = MinimalInfo();
-  info.Composer = "Comp";
-  info.Album = "Alb";
-  info.Genre = "Gen";
-  info.Comment = QStringLiteral("Kommentar ü");
-  dbtest::TempDb file(ImageAround(OldNine()));
+    tledit::TSongInfoType info = MinimalInfo();
+    info.Composer = "Comp";
+    info.Album = "Alb";
+    info.Genre = "Gen";
+    info.Comment = QStringLiteral("Kommentar ü");
+    dbtest::TempDb file(ImageAround(OldNine()));
 
-  ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", info, 0).ok);
+    ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", info, 0).ok);
 
-  const Track expected = Track(9)
-                             .HeaderSize(248)
-                             .FileSize(4321)
-                             .Title("T")
-                             .Artist("A")
-                             .Composer("Comp")
-                             .Album("Alb")
-                             .Genre("Gen")
-                             .FileType("MPEG audio file")
-                             .Comment(QStringLiteral("Kommentar ü"))
-                             .Location(kLocation);
-  EXPECT_EQ(file.ReadBack(), ImageAround(expected));
+    const Track expected = Track(9)
+                               .HeaderSize(248)
+                               .FileSize(4321)
+                               .Title("T")
+                               .Artist("A")
+                               .Composer("Comp")
+                               .Album("Alb")
+                               .Genre("Gen")
+                               .FileType("MPEG audio file")
+                               .Comment(QStringLiteral("Kommentar ü"))
+                               .Location(kLocation);
+    EXPECT_EQ(file.ReadBack(), ImageAround(expected));
 }
 
 TEST(RewriteSongInfo, KeepsTheHeaderBytesItDoesNotSet) {
-  // A short header (156) and a field the writer never sets (offset 44, track number).
-  dbtest::BuiltDb db = DbImageBuilder().Tracks({Track(9).HeaderSize(156).Title("x")}).Build();
-  const qint64 track = db.trackStarts[0];
-  db.SetU32(track + 44, 7);
-  db.SetU32(track + 152, 0xA5A5A5A5);
-  dbtest::TempDb file(db.bytes);
+    // A short header (156) and a field the writer never sets (offset 44, track number).
+    dbtest::BuiltDb db = DbImageBuilder().Tracks({Track(9).HeaderSize(156).Title("x")}).Build();
+    const qint64 track = db.trackStarts[0];
+    db.SetU32(track + 44, 7);
+    db.SetU32(track + 152, 0xA5A5A5A5);
+    dbtest::TempDb file(db.bytes);
 
-  ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", MinimalInfo(), 20).ok);
+    ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", MinimalInfo(), 20).ok);
 
-  const QByteArray after = file.ReadBack();
-  EXPECT_EQ(U32(after, track + 44), 7u);
-  EXPECT_EQ(U32(after, track + 152), 0xA5A5A5A5u);
-  EXPECT_EQ(U32(after, track + 8), 156u + 258u);
-  EXPECT_EQ(quint8(after[track + 31]), 20);
-  EXPECT_EQ(edittest::Problems(after), QStringList());
+    const QByteArray after = file.ReadBack();
+    EXPECT_EQ(U32(after, track + 44), 7u);
+    EXPECT_EQ(U32(after, track + 152), 0xA5A5A5A5u);
+    EXPECT_EQ(U32(after, track + 8), 156u + 258u);
+    EXPECT_EQ(quint8(after[track + 31]), 20);
+    EXPECT_EQ(edittest::Problems(after), QStringList());
 }
 
 TEST(RewriteSongInfo, RebuildsTheTitleIndexOfTheMasterPlaylist) {
-  // Title index lists the tracks by title: Apple (0) before Banana (1).
-  const auto image = [](const QString& first) {
-    return DbImageBuilder()
-        .Tracks({Track(1).Title(first), Track(2).Title("Banana")})
-        .Playlists({Playlist("Library").Master().Chunk(dbtest::IndexChunk(3, {0, 1})).Items({1, 2})}, 2)
-        .Build();
-  };
-  const dbtest::BuiltDb db = image("Apple");
-  dbtest::TempDb file(db.bytes);
-  tledit::TSongInfoType info = MinimalInfo();
-  info.Title = "Zebra";
+    // Title index lists the tracks by title: Apple (0) before Banana (1).
+    const auto image = [](const QString& first) {
+        return DbImageBuilder()
+            .Tracks({Track(1).Title(first), Track(2).Title("Banana")})
+            .Playlists(
+                {Playlist("Library").Master().Chunk(dbtest::IndexChunk(3, {0, 1})).Items({1, 2})},
+                2)
+            .Build();
+    };
+    const dbtest::BuiltDb db = image("Apple");
+    dbtest::TempDb file(db.bytes);
+    tledit::TSongInfoType info = MinimalInfo();
+    info.Title = "Zebra";
 
-  ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "1", info, 0).ok);
+    ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "1", info, 0).ok);
 
-  const QByteArray after = file.ReadBack();
-  QStringList problems = edittest::Problems(after);
-  EXPECT_EQ(problems, QStringList());
-  // The index chunk is the master's second data chunk: after its title chunk.
-  const qint64 master = after.indexOf("mhyp");
-  const qint64 index = master + U32(after, master + 4) + U32(after, master + U32(after, master + 4) + 8);
-  ASSERT_EQ(U32(after, index + 12), 52u);
-  ASSERT_EQ(U32(after, index + 28), 2u);
-  EXPECT_EQ(U32(after, index + 72), 1u) << "Banana now sorts first";
-  EXPECT_EQ(U32(after, index + 76), 0u);
+    const QByteArray after = file.ReadBack();
+    QStringList problems = edittest::Problems(after);
+    EXPECT_EQ(problems, QStringList());
+    // The index chunk is the master's second data chunk: after its title chunk.
+    const qint64 master = after.indexOf("mhyp");
+    const qint64 index =
+        master + U32(after, master + 4) + U32(after, master + U32(after, master + 4) + 8);
+    ASSERT_EQ(U32(after, index + 12), 52u);
+    ASSERT_EQ(U32(after, index + 28), 2u);
+    EXPECT_EQ(U32(after, index + 72), 1u) << "Banana now sorts first";
+    EXPECT_EQ(U32(after, index + 76), 0u);
 }
 
 struct RefusedInput {
-  const char* name;
-  QString idText;
-  int rating;
-  int textUnits;  // length of the title
+    const char* name;
+    QString idText;
+    int rating;
+    int textUnits;  // length of the title
 };
 
 class RewriteSongInfoRefuses : public ::testing::TestWithParam<RefusedInput> {};
 
 TEST_P(RewriteSongInfoRefuses, BadInputWithInvalidArgumentAndNoWrite) {
-  const RefusedInput& c = GetParam();
-  const QByteArray before = ImageAround(OldNine());
-  dbtest::TempDb file(before);
-  const edittest::FileStamp stamp = edittest::StampOf(file.path());
-  tledit::TSongInfoType info = MinimalInfo();
-  info.Title = QString(c.textUnits, QLatin1Char('t'));
+    const RefusedInput& c = GetParam();
+    const QByteArray before = ImageAround(OldNine());
+    dbtest::TempDb file(before);
+    const edittest::FileStamp stamp = edittest::StampOf(file.path());
+    tledit::TSongInfoType info = MinimalInfo();
+    info.Title = QString(c.textUnits, QLatin1Char('t'));
 
-  const tldb::DbStatus status = tledit::RewriteSongInfo(file.path(), c.idText, info, c.rating);
+    const tldb::DbStatus status = tledit::RewriteSongInfo(file.path(), c.idText, info, c.rating);
 
-  EXPECT_FALSE(status.ok);
-  EXPECT_EQ(status.kind, tldb::DbErrorKind::InvalidArgument);
-  EXPECT_EQ(file.ReadBack(), before);
-  EXPECT_EQ(edittest::StampOf(file.path()), stamp);
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.kind, tldb::DbErrorKind::InvalidArgument);
+    EXPECT_EQ(file.ReadBack(), before);
+    EXPECT_EQ(edittest::StampOf(file.path()), stamp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewriteSongInfoRefuses,
-                         ::testing::Values(RefusedInput{"letters", "9a", 0, 1}, RefusedInput{"negative", "-9", 0, 1},
+                         ::testing::Values(RefusedInput{"letters", "9a", 0, 1},
+                                           RefusedInput{"negative", "-9", 0, 1},
                                            RefusedInput{"empty id", "", 0, 1},
                                            RefusedInput{"over 32 bits", "4294967296", 0, 1},
                                            RefusedInput{"rating 101", "9", 101, 1},
@@ -178,37 +183,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewriteSongInfoRefuses,
                          edittest::CaseName());
 
 TEST(RewriteSongInfo, AcceptsATextOf2047Units) {
-  dbtest::TempDb file(ImageAround(OldNine()));
-  tledit::TSongInfoType info = MinimalInfo();
-  info.Comment = QString(2047, QLatin1Char('c'));
-  EXPECT_TRUE(tledit::RewriteSongInfo(file.path(), "9", info, 0).ok);
+    dbtest::TempDb file(ImageAround(OldNine()));
+    tledit::TSongInfoType info = MinimalInfo();
+    info.Comment = QString(2047, QLatin1Char('c'));
+    EXPECT_TRUE(tledit::RewriteSongInfo(file.path(), "9", info, 0).ok);
 }
 
 struct RatingCase {
-  const char* name;
-  QString idText;
-  int rating;
-  bool changes;
+    const char* name;
+    QString idText;
+    int rating;
+    bool changes;
 };
 
 class SetSongRatingTest : public ::testing::TestWithParam<RatingCase> {};
 
 TEST_P(SetSongRatingTest, ChangesOnlyTheRatingByteOfTheFirstTrackWithTheId) {
-  const RatingCase& c = GetParam();
-  // Track 9 twice: only the first is the song.
-  const dbtest::BuiltDb db =
-      DbImageBuilder().Tracks({Track(4).Rating(20), Track(9).Rating(80), Track(9).Rating(80)}).Build();
-  dbtest::TempDb file(db.bytes);
-  const edittest::FileStamp stamp = edittest::StampOf(file.path());
+    const RatingCase& c = GetParam();
+    // Track 9 twice: only the first is the song.
+    const dbtest::BuiltDb db =
+        DbImageBuilder()
+            .Tracks({Track(4).Rating(20), Track(9).Rating(80), Track(9).Rating(80)})
+            .Build();
+    dbtest::TempDb file(db.bytes);
+    const edittest::FileStamp stamp = edittest::StampOf(file.path());
 
-  ASSERT_TRUE(tledit::SetSongRating(file.path(), c.idText, c.rating).ok);
+    ASSERT_TRUE(tledit::SetSongRating(file.path(), c.idText, c.rating).ok);
 
-  QByteArray expected = db.bytes;
-  if (c.changes) expected[db.trackStarts[1] + 31] = char(c.rating);
-  EXPECT_EQ(file.ReadBack(), expected);
-  if (!c.changes) {
-    EXPECT_EQ(edittest::StampOf(file.path()), stamp);
-  }
+    QByteArray expected = db.bytes;
+    if (c.changes) expected[db.trackStarts[1] + 31] = char(c.rating);
+    EXPECT_EQ(file.ReadBack(), expected);
+    if (!c.changes) {
+        EXPECT_EQ(edittest::StampOf(file.path()), stamp);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetSongRatingTest,
@@ -219,21 +226,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetSongRatingTest,
                          edittest::CaseName());
 
 TEST(SetSongRating, RefusesARatingOutside0To100AndANonNumericId) {
-  const QByteArray before = DbImageBuilder().Tracks({Track(9).Rating(80)}).Build().bytes;
-  dbtest::TempDb file(before);
-  EXPECT_EQ(tledit::SetSongRating(file.path(), "9", 101).kind, tldb::DbErrorKind::InvalidArgument);
-  EXPECT_EQ(tledit::SetSongRating(file.path(), "9", -1).kind, tldb::DbErrorKind::InvalidArgument);
-  EXPECT_FALSE(tledit::SetSongRating(file.path(), "nine", 20).ok);
-  EXPECT_EQ(file.ReadBack(), before);
+    const QByteArray before = DbImageBuilder().Tracks({Track(9).Rating(80)}).Build().bytes;
+    dbtest::TempDb file(before);
+    EXPECT_EQ(tledit::SetSongRating(file.path(), "9", 101).kind,
+              tldb::DbErrorKind::InvalidArgument);
+    EXPECT_EQ(tledit::SetSongRating(file.path(), "9", -1).kind, tldb::DbErrorKind::InvalidArgument);
+    EXPECT_FALSE(tledit::SetSongRating(file.path(), "nine", 20).ok);
+    EXPECT_EQ(file.ReadBack(), before);
 }
 
 TEST(RewriteSongInfo, LeavesTheFileUntouchedForAnUnknownId) {
-  const QByteArray before = ImageAround(OldNine());
-  dbtest::TempDb file(before);
-  const edittest::FileStamp stamp = edittest::StampOf(file.path());
-  ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "10", MinimalInfo(), 0).ok);
-  EXPECT_EQ(file.ReadBack(), before);
-  EXPECT_EQ(edittest::StampOf(file.path()), stamp);
+    const QByteArray before = ImageAround(OldNine());
+    dbtest::TempDb file(before);
+    const edittest::FileStamp stamp = edittest::StampOf(file.path());
+    ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "10", MinimalInfo(), 0).ok);
+    EXPECT_EQ(file.ReadBack(), before);
+    EXPECT_EQ(edittest::StampOf(file.path()), stamp);
 }
 
 }  // namespace

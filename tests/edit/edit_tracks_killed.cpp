@@ -22,80 +22,84 @@ namespace {
 const quint32 kFixedTime = 3'800'000'000u;
 
 tledit::MacClock FixedClock() {
-  return [] { return kFixedTime; };
+    return [] { return kFixedTime; };
 }
 
 std::vector<tledit::NewTrackFacts> Batch() {
-  std::vector<tledit::NewTrackFacts> batch;
-  for (int i = 0; i < 20; ++i) {
-    tledit::NewTrackFacts facts;
-    facts.kind = tledit::NewTrackKind::Mp3;
-    facts.title = QStringLiteral("Added %1").arg(i);
-    facts.artist = QStringLiteral("Someone");
-    facts.fileTypeText = QStringLiteral("MPEG audio file");
-    facts.location = QStringLiteral(":iPod_Control:Music:F07:A%1.mp3").arg(i);
-    batch.push_back(facts);
-  }
-  return batch;
+    std::vector<tledit::NewTrackFacts> batch;
+    for (int i = 0; i < 20; ++i) {
+        tledit::NewTrackFacts facts;
+        facts.kind = tledit::NewTrackKind::Mp3;
+        facts.title = QStringLiteral("Added %1").arg(i);
+        facts.artist = QStringLiteral("Someone");
+        facts.fileTypeText = QStringLiteral("MPEG audio file");
+        facts.location = QStringLiteral(":iPod_Control:Music:F07:A%1.mp3").arg(i);
+        batch.push_back(facts);
+    }
+    return batch;
 }
 
 const std::vector<quint32> kDeleted = {100, 2000, 7777, 13999};
 
 // Runs `rewrite` on a copy of `old` in a child process and kills the child
 // after `delayUs`; returns what the file holds afterwards.
-QByteArray RunAndKill(const QByteArray& old, const std::function<bool(const QString&)>& rewrite, int delayUs,
-                      bool& finished) {
-  TempDb file(old);
-  const pid_t child = fork();
-  if (child == 0) _exit(rewrite(file.path()) ? 0 : 3);
-  if (delayUs >= 0) {
-    usleep(useconds_t(delayUs));
-    kill(child, SIGKILL);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return file.ReadBack();
+QByteArray RunAndKill(const QByteArray& old, const std::function<bool(const QString&)>& rewrite,
+                      int delayUs, bool& finished) {
+    TempDb file(old);
+    const pid_t child = fork();
+    if (child == 0) _exit(rewrite(file.path()) ? 0 : 3);
+    if (delayUs >= 0) {
+        usleep(useconds_t(delayUs));
+        kill(child, SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return file.ReadBack();
 }
 
 void ExpectOldOrNew(const QByteArray& old, const QByteArray& expectedNew,
                     const std::function<bool(const QString&)>& rewrite) {
-  ASSERT_NE(old, expectedNew);
-  bool finished = false;
-  EXPECT_EQ(RunAndKill(old, rewrite, -1, finished), expectedNew);  // left to finish
-  EXPECT_TRUE(finished);
-  std::mt19937 random(20261213);
-  std::uniform_int_distribution<int> delayUs(0, 400'000);
-  int oldSeen = 0;
-  int newSeen = 0;
-  for (int round = 0; round < 8; ++round) {
-    const QByteArray after = RunAndKill(old, rewrite, delayUs(random), finished);
-    EXPECT_TRUE(after == old || after == expectedNew) << "round " << round << ": " << after.size() << " bytes";
-    oldSeen += after == old;
-    newSeen += after == expectedNew;
-  }
-  // Which outcomes the kills met depends on the machine's speed; shown, not asserted.
-  std::printf("killed rounds: %d left the old file, %d the new one\n", oldSeen, newSeen);
+    ASSERT_NE(old, expectedNew);
+    bool finished = false;
+    EXPECT_EQ(RunAndKill(old, rewrite, -1, finished), expectedNew);  // left to finish
+    EXPECT_TRUE(finished);
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> delayUs(0, 400'000);
+    int oldSeen = 0;
+    int newSeen = 0;
+    for (int round = 0; round < 8; ++round) {
+        const QByteArray after = RunAndKill(old, rewrite, delayUs(random), finished);
+        EXPECT_TRUE(after == old || after == expectedNew)
+            << "round " << round << ": " << after.size() << " bytes";
+        oldSeen += after == old;
+        newSeen += after == expectedNew;
+    }
+    // Which outcomes the kills met depends on the machine's speed; shown, not asserted.
+    std::printf("killed rounds: %d left the old file, %d the new one\n", oldSeen, newSeen);
 }
 
 TEST(KilledRewrite, DeleteLeavesTheOldOrTheNewFile) {
-  const QByteArray old = BuildSyntheticDatabase(14'000);  // about 20 MB
-  tldb::DbEditBuffer buffer(old, QStringLiteral("unused"));
-  tledit::DeleteSongsIn(buffer, kDeleted, {}, QLocale());
-  QStringList ids;
-  for (quint32 id : kDeleted) ids << QString::number(id);
-  ExpectOldOrNew(old, buffer.Bytes(), [&](const QString& path) {
-    return tledit::DeleteSelectedSongs(path, ids, {}).ok;
-  });
+    const QByteArray old = BuildSyntheticDatabase(14'000);  // about 20 MB
+    tldb::DbEditBuffer buffer(old, QStringLiteral("unused"));
+    tledit::DeleteSongsIn(buffer, kDeleted, {}, QLocale());
+    QStringList ids;
+    for (quint32 id : kDeleted)
+        ids << QString::number(id);
+    ExpectOldOrNew(old, buffer.Bytes(), [&](const QString& path) {
+        return tledit::DeleteSelectedSongs(path, ids, {}).ok;
+    });
 }
 
 TEST(KilledRewrite, AddLeavesTheOldOrTheNewFile) {
-  const QByteArray old = BuildSyntheticDatabase(14'000);
-  tldb::DbEditBuffer buffer(old, QStringLiteral("unused"));
-  tledit::AddTracksIn(buffer, Batch(), QStringLiteral("Favourites"), FixedClock(), QLocale());
-  ExpectOldOrNew(old, buffer.Bytes(), [&](const QString& path) {
-    return tledit::AddTracksToDatabase(path, Batch(), QStringLiteral("Favourites"), nullptr, FixedClock()).ok;
-  });
+    const QByteArray old = BuildSyntheticDatabase(14'000);
+    tldb::DbEditBuffer buffer(old, QStringLiteral("unused"));
+    tledit::AddTracksIn(buffer, Batch(), QStringLiteral("Favourites"), FixedClock(), QLocale());
+    ExpectOldOrNew(old, buffer.Bytes(), [&](const QString& path) {
+        return tledit::AddTracksToDatabase(path, Batch(), QStringLiteral("Favourites"), nullptr,
+                                           FixedClock())
+            .ok;
+    });
 }
 
 }  // namespace

@@ -20,8 +20,7 @@ class BackupRestoreTest : public QObject {
     QString root_, db_, backup_;
 
 private slots:
-    void init()
-    {
+    void init() {
         env_ = std::make_unique<TestEnvironment>();
         root_ = env_->path("ipod");
         db_ = MakeDevice(root_, SmallLibrary());
@@ -29,14 +28,12 @@ private slots:
         window_ = env_->makeWindow();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         window_.reset();
         env_.reset();
     }
 
-    void withoutDeviceOrWhileBusyNothingHappens()
-    {
+    void withoutDeviceOrWhileBusyNothingHappens() {
         window_->menus().Backup->trigger();
         window_->menus().Restore->trigger();
         QVERIFY(env_->dialogs.messages().isEmpty());
@@ -51,24 +48,22 @@ private slots:
         window_->DbBusy = false;
     }
 
-    void backupOverwritesTheCopyUnderTheHourglass()
-    {
+    void backupOverwritesTheCopyUnderTheHourglass() {
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
         WriteFile(db_, SmallLibraryWithoutMix());
         Qt::CursorShape shapeDuringMessage = Qt::ArrowCursor;
-        env_->dialogs.setOnCall([&](const platform::DialogCall&) {
-            shapeDuringMessage = window_->cursor().shape();
-        });
+        env_->dialogs.setOnCall(
+            [&](const platform::DialogCall&) { shapeDuringMessage = window_->cursor().shape(); });
         window_->BackupClick();
         window_->BackupClick();
-        QCOMPARE(env_->dialogs.messages(), QStringList({"E:Backup Complete!", "E:Backup Complete!"}));
+        QCOMPARE(env_->dialogs.messages(),
+                 QStringList({"E:Backup Complete!", "E:Backup Complete!"}));
         QCOMPARE(shapeDuringMessage, Qt::WaitCursor);
         QCOMPARE(window_->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(ReadFile(backup_), SmallLibraryWithoutMix());
     }
 
-    void restoreWithoutBackupChangesNothing()
-    {
+    void restoreWithoutBackupChangesNothing() {
         QFile::remove(backup_);  // made at detection; gone again
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
         QFile::remove(backup_);
@@ -81,8 +76,7 @@ private slots:
 
     // Backup, delete a playlist with the writer, restore: the playlist is
     // back, the mode is the playlists and the song list waits for a choice.
-    void restoreBringsBackADeletedPlaylist()
-    {
+    void restoreBringsBackADeletedPlaylist() {
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
         window_->BackupClick();
         QVERIFY(tledit::DeletePlaylist(db_, "Mix").ok);
@@ -107,8 +101,7 @@ private slots:
         QCOMPARE(window_->DbPath(), db_);
     }
 
-    void restoredFileThatIsNoDatabaseLeavesTheViewsEmpty()
-    {
+    void restoredFileThatIsNoDatabaseLeavesTheViewsEmpty() {
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
         WriteFile(backup_, "garbage");
         QSignalSpy filled(window_.get(), &TForm1::treeFillFinished);
@@ -123,8 +116,7 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> MakeBackupRestoreTest()
-{
+std::unique_ptr<QObject> MakeBackupRestoreTest() {
     return std::make_unique<BackupRestoreTest>();
 }
 

@@ -7,13 +7,13 @@
 
 #include <QComboBox>
 
-#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace guitest;
 
@@ -24,21 +24,18 @@ class BrowseModesTest : public QObject {
     std::unique_ptr<TForm1> window_;
 
 private slots:
-    void init()
-    {
+    void init() {
         env_ = std::make_unique<TestEnvironment>();
         MakeDevice(env_->path("ipod"), SmallLibrary());
         window_ = env_->makeWindow();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         window_.reset();
         env_.reset();
     }
 
-    void playlistFillReportsEachPercentageInOrder()
-    {
+    void playlistFillReportsEachPercentageInOrder() {
         QSignalSpy status(window_.get(), &TForm1::statusTextChanged);
         QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
         QStringList texts;
@@ -49,8 +46,7 @@ private slots:
         QCOMPARE(window_->rootNode()->text(0), QString("E:iPod Playlists"));
     }
 
-    void eachModeGroupsAndListsItsSongs_data()
-    {
+    void eachModeGroupsAndListsItsSongs_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("root");
         QTest::addColumn<QStringList>("groups");
@@ -60,32 +56,30 @@ private slots:
         QTest::newRow("playlist") << 0 << "E:iPod Playlists"
                                   << QStringList({"Empty", "Library", "Mix"}) << "Mix"
                                   << QStringList({"One", "Three"});
-        QTest::newRow("empty playlist") << 0 << "E:iPod Playlists"
-                                        << QStringList({"Empty", "Library", "Mix"}) << "Empty"
-                                        << QStringList();
-        QTest::newRow("album, first form of a group") << 1 << "E:Ablum"
-                                                     << QStringList({"Blue", "Green", "Red"})
-                                                     << "Blue" << QStringList({"One", "Two"});
-        QTest::newRow("artist ignoring case") << 2 << "E:Artist"
-                                              << QStringList({"abc", "Ann", "Zed"}) << "abc"
-                                              << QStringList({"One", "Two"});
+        QTest::newRow("empty playlist")
+            << 0 << "E:iPod Playlists" << QStringList({"Empty", "Library", "Mix"}) << "Empty"
+            << QStringList();
+        QTest::newRow("album, first form of a group")
+            << 1 << "E:Ablum" << QStringList({"Blue", "Green", "Red"}) << "Blue"
+            << QStringList({"One", "Two"});
+        QTest::newRow("artist ignoring case")
+            << 2 << "E:Artist" << QStringList({"abc", "Ann", "Zed"}) << "abc"
+            << QStringList({"One", "Two"});
         QTest::newRow("empty genre") << 3 << "E:Genre" << QStringList({"", "Pop", "Rock"}) << ""
                                      << QStringList({"Two", "Four"});
-        QTest::newRow("file type exact") << 4 << "E:File Type"
-                                         << QStringList({"MPEG audio file", "WAV audio file"})
-                                         << "MPEG audio file" << QStringList({"One", "Three"});
+        QTest::newRow("file type exact")
+            << 4 << "E:File Type" << QStringList({"MPEG audio file", "WAV audio file"})
+            << "MPEG audio file" << QStringList({"One", "Three"});
     }
 
-    void eachModeGroupsAndListsItsSongs()
-    {
+    void eachModeGroupsAndListsItsSongs() {
         QFETCH(int, mode);
         QFETCH(QString, root);
         QFETCH(QStringList, groups);
         QFETCH(QString, node);
         QFETCH(QStringList, titles);
         QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
-        if (mode != 0)
-            QVERIFY(PickModeAndWait(*window_, mode));
+        if (mode != 0) QVERIFY(PickModeAndWait(*window_, mode));
         QCOMPARE(window_->rootNode()->text(0), root);
         QCOMPARE(ChildTexts(*window_), groups);
         QVERIFY(SelectAndWait(*window_, node));
@@ -94,8 +88,7 @@ private slots:
         QVERIFY(window_->TmpMsg->text().isEmpty());
     }
 
-    void rowsCarryTheColumnsOtherCommandsRead()
-    {
+    void rowsCarryTheColumnsOtherCommandsRead() {
         QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
         QVERIFY(SelectAndWait(*window_, "Library"));
         QCOMPARE(SongColumn(*window_, SongListModel::SongIdColumn),
@@ -112,8 +105,7 @@ private slots:
         QCOMPARE(window_->SongPlayList->model()->rowCount(), 0);
     }
 
-    void pickingTheShownModeStartsNoFill()
-    {
+    void pickingTheShownModeStartsNoFill() {
         QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
         QVERIFY(SelectAndWait(*window_, "Mix"));
         window_->ComboBox1Select(0);
@@ -121,16 +113,14 @@ private slots:
         QCOMPARE(window_->SongPlayList->model()->rowCount(), 2);
     }
 
-    void typingIntoTheModeBoxPutsTheModeBack()
-    {
+    void typingIntoTheModeBoxPutsTheModeBack() {
         QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
         QVERIFY(PickModeAndWait(*window_, 2));
         QTest::keyClicks(window_->ComboBox1->lineEdit(), "x");
         QCOMPARE(window_->ComboBox1->currentText(), QString("E:Artist"));
     }
 
-    void busyRefusesSelectionModeAndListing()
-    {
+    void busyRefusesSelectionModeAndListing() {
         QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
         QVERIFY(SelectAndWait(*window_, "Mix"));
         window_->DbBusy = true;
@@ -149,8 +139,7 @@ private slots:
 
     // A large fill sends each whole percentage once, rising, ending at 100:
     // at most 101 progress events, however many songs there are.
-    void progressIsSentOncePerPercentInOrder()
-    {
+    void progressIsSentOncePerPercentInOrder() {
         const QString root = env_->path("big");
         MakeDevice(root, dbtest::BuildSyntheticDatabase(3000));
         QVERIFY(BindAndWait(*window_, *env_->world, root));
@@ -167,15 +156,15 @@ private slots:
             }
             QVERIFY2(!percentages.isEmpty() && percentages.size() <= 101, qPrintable(prefix));
             QVERIFY(std::is_sorted(percentages.begin(), percentages.end()));
-            QVERIFY(std::adjacent_find(percentages.begin(), percentages.end()) == percentages.end());
+            QVERIFY(std::adjacent_find(percentages.begin(), percentages.end()) ==
+                    percentages.end());
             QCOMPARE(percentages.last(), 100);
         }
         QVERIFY(window_->SongPlayList->model()->rowCount() > 0);
     }
 
     // Controls the fill disables come back at its end.
-    void aFillDisablesTheModeBoxUntilItEnds()
-    {
+    void aFillDisablesTheModeBoxUntilItEnds() {
         QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
         QSignalSpy filled(window_.get(), &TForm1::treeFillFinished);
         window_->ComboBox1->setCurrentIndex(3);
@@ -189,8 +178,7 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> MakeBrowseModesTest()
-{
+std::unique_ptr<QObject> MakeBrowseModesTest() {
     return std::make_unique<BrowseModesTest>();
 }
 

@@ -1,9 +1,9 @@
 // Finding the device, binding its database, the capacity text, and removal.
 #include "tests/gui/GuiTestSupport.h"
 
-#include "app/device/DeviceMonitor.h"
 #include "app/window/SongListModel.h"
 #include "app/window/selectModeThread.h"
+#include "device/DeviceMonitor.h"
 #include "tests/support/DbImageBuilder.h"
 
 #include <QComboBox>
@@ -22,8 +22,7 @@ class DeviceBindingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void bindsTheFirstRemovableVolumeWithTheFolder()
-    {
+    void bindsTheFirstRemovableVolumeWithTheFolder() {
         TestEnvironment env;
         const QString fixed = env.path("a-fixed"), d = env.path("d"), f = env.path("f");
         MakeDevice(fixed, SmallLibrary());
@@ -59,8 +58,7 @@ private slots:
         QVERIFY(!QFile::exists(f + "/iPod_Control/iTunes/iTunesDB.bak"));
     }
 
-    void leavesAnExistingBackupByteForByte()
-    {
+    void leavesAnExistingBackupByteForByte() {
         TestEnvironment env;
         const QString root = env.path("ipod");
         MakeDevice(root, SmallLibrary());
@@ -71,8 +69,7 @@ private slots:
         QCOMPARE(ReadFile(root + "/iPod_Control/iTunes/iTunesDB.bak"), oldBackup);
     }
 
-    void deviceWithoutDatabaseShowsOnlyTheCapacity()
-    {
+    void deviceWithoutDatabaseShowsOnlyTheCapacity() {
         TestEnvironment env;
         const QString root = env.path("ipod");
         MakeDevice(root, QByteArray());
@@ -86,8 +83,7 @@ private slots:
         QVERIFY(!window->DbBusy);
     }
 
-    void unreadableDatabaseIsUnboundWithTheStatusText()
-    {
+    void unreadableDatabaseIsUnboundWithTheStatusText() {
         TestEnvironment env;
         const QString root = env.path("ipod");
         MakeDevice(root, QByteArray("this is no database"));
@@ -100,8 +96,7 @@ private slots:
         QVERIFY(!window->iPodInfo->isHidden());
     }
 
-    void capacityText_data()
-    {
+    void capacityText_data() {
         QTest::addColumn<qint64>("total");
         QTest::addColumn<QString>("expected");
         QLocale locale = QLocale::system();
@@ -115,8 +110,7 @@ private slots:
             << qint64(999999999) << "E:" + two(1000.0) + " MB / " + two(500.0) + " MB";
     }
 
-    void capacityText()
-    {
+    void capacityText() {
         QFETCH(qint64, total);
         QFETCH(QString, expected);
         TestEnvironment env;
@@ -128,8 +122,7 @@ private slots:
         QCOMPARE(window->InfoMessage->text(), expected);
     }
 
-    void removalEmptiesEverythingOnceAndScanningFindsItAgain()
-    {
+    void removalEmptiesEverythingOnceAndScanningFindsItAgain() {
         TestEnvironment env;
         const QString root = env.path("ipod"), other = env.path("stick");
         MakeDevice(root, SmallLibrary());
@@ -174,8 +167,7 @@ private slots:
 
     // A fill that is still reading when the device goes must not bring the
     // old catalogue back or leave the window busy.
-    void removalDuringAFillDropsItsResults()
-    {
+    void removalDuringAFillDropsItsResults() {
         TestEnvironment env;
         const QString root = env.path("ipod");
         MakeDevice(root, dbtest::BuildSyntheticDatabase(20000));
@@ -195,8 +187,7 @@ private slots:
     }
 
     // The window joins a running fill when it closes.
-    void closingDuringAFillJoinsTheWorker()
-    {
+    void closingDuringAFillJoinsTheWorker() {
         TestEnvironment env;
         const QString root = env.path("ipod");
         MakeDevice(root, dbtest::BuildSyntheticDatabase(20000));
@@ -211,8 +202,7 @@ private slots:
 
     // The device goes while its first backup copy is being made: the window
     // stays unbound, shows nothing and scans again.
-    void removalWhileBindingRestartsTheScan()
-    {
+    void removalWhileBindingRestartsTheScan() {
         TestEnvironment env;
         const QString root = env.path("ipod");
         MakeDevice(root, SmallLibrary());
@@ -250,8 +240,7 @@ private slots:
         QVERIFY(env.dialogs.messages().isEmpty());  // nothing was bound, nothing lost
     }
 
-    void hiddenOpenCommandBindsAChosenFile()
-    {
+    void hiddenOpenCommandBindsAChosenFile() {
         TestEnvironment env;
         const QString db = MakeDevice(env.path("copy"), SmallLibrary());
         auto window = env.makeWindow();
@@ -266,8 +255,7 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> MakeDeviceBindingTest()
-{
+std::unique_ptr<QObject> MakeDeviceBindingTest() {
     return std::make_unique<DeviceBindingTest>();
 }
 

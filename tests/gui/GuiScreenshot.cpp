@@ -12,8 +12,7 @@
 
 #include <cstdio>
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: gui_screenshot OUTPUT.png\n");
@@ -32,8 +31,7 @@ int main(int argc, char* argv[])
     if (root->childCount() > 0) {
         QTreeWidgetItem* shown = root->child(0);
         for (int i = 0; i < root->childCount(); ++i) {
-            if (root->child(i)->text(0).contains(QLatin1String("Road")))
-                shown = root->child(i);
+            if (root->child(i)->text(0).contains(QLatin1String("Road"))) shown = root->child(i);
         }
         QSignalSpy listed(&window, &TForm1::songListFillFinished);
         window.TreeView1->setCurrentItem(shown);

@@ -12,8 +12,7 @@ std::unique_ptr<QObject> MakeBrowseModesTest();
 std::unique_ptr<QObject> MakeLanguageMenuTest();
 std::unique_ptr<QObject> MakeBackupRestoreTest();
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // Group names are sorted with the user's collation; the tests expect an

@@ -32,8 +32,9 @@ struct FakeWorld {
 class TestEnvironment {
 public:
     // `languageFiles`: file name to contents; `storedLanguage`: "Lang.ini".
-    explicit TestEnvironment(const QMap<QString, QByteArray>& languageFiles = DefaultLanguageFiles(),
-                             const QString& storedLanguage = QStringLiteral("Test"));
+    explicit TestEnvironment(
+        const QMap<QString, QByteArray>& languageFiles = DefaultLanguageFiles(),
+        const QString& storedLanguage = QStringLiteral("Test"));
     ~TestEnvironment();
 
     static QMap<QString, QByteArray> DefaultLanguageFiles();

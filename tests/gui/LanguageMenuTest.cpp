@@ -16,24 +16,20 @@ using namespace guitest;
 
 namespace {
 
-QMap<QString, QByteArray> twoLanguagesAndACapitalExtension()
-{
+QMap<QString, QByteArray> twoLanguagesAndACapitalExtension() {
     return {{"English.lng", TestLanguageFile("English", "E:")},
             {"Other.lng", TestLanguageFile("Other", "O:")},
             {"Sample.LNG", TestLanguageFile("Sample", "S:")}};
 }
 
-QAction* itemCaptioned(const TForm1& window, const QString& caption)
-{
+QAction* itemCaptioned(const TForm1& window, const QString& caption) {
     for (QAction* item : window.menus().SelLng->actions()) {
-        if (item->text() == caption)
-            return item;
+        if (item->text() == caption) return item;
     }
     return nullptr;
 }
 
-QString storedLanguage(const TestEnvironment& env)
-{
+QString storedLanguage(const TestEnvironment& env) {
     return QString::fromUtf8(ReadFile(env.langFolder() + "/Lang.ini"));
 }
 
@@ -43,8 +39,7 @@ class LanguageMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void storedNameMarksAndAppliesItsFileIgnoringCase()
-    {
+    void storedNameMarksAndAppliesItsFileIgnoringCase() {
         TestEnvironment env(twoLanguagesAndACapitalExtension(), "english");
         auto window = env.makeWindow();
         QStringList captions;
@@ -62,8 +57,7 @@ private slots:
         QVERIFY(storedLanguage(env).contains("Language=English"));
     }
 
-    void choosingAnotherLanguageRecaptionsAndMovesOnlyTheCheck()
-    {
+    void choosingAnotherLanguageRecaptionsAndMovesOnlyTheCheck() {
         TestEnvironment env(twoLanguagesAndACapitalExtension(), "English");
         auto window = env.makeWindow();
         QVERIFY(PickModeAndWait(*window, 2));  // no device: the root only
@@ -116,8 +110,8 @@ private slots:
         QStringList modes;
         for (int i = 0; i < window->ComboBox1->count(); ++i)
             modes.append(window->ComboBox1->itemText(i));
-        QCOMPARE(modes, QStringList({"O:iPod Playlists", "O:Ablum", "O:Artist", "O:Genre",
-                                     "O:File Type"}));
+        QCOMPARE(modes, QStringList(
+                            {"O:iPod Playlists", "O:Ablum", "O:Artist", "O:Genre", "O:File Type"}));
         QCOMPARE(window->ComboBox1->currentIndex(), 2);
         QCOMPARE(window->rootNode()->text(0), QString("O:Artist"));
         QStringList columns;
@@ -130,8 +124,7 @@ private slots:
         QCOMPARE(m.N6->text(), QString("打开文件"));
     }
 
-    void capacityTextFollowsTheLanguageWhileBound()
-    {
+    void capacityTextFollowsTheLanguageWhileBound() {
         TestEnvironment env(twoLanguagesAndACapitalExtension(), "English");
         const QString root = env.path("ipod");
         MakeDevice(root, QByteArray());
@@ -143,16 +136,16 @@ private slots:
         QVERIFY(window->InfoMessage->text().contains("GB"));
     }
 
-    void withoutAMatchTheDefaultCaptionedFileIsApplied_data()
-    {
+    void withoutAMatchTheDefaultCaptionedFileIsApplied_data() {
         QTest::addColumn<QString>("defaultCaption");
         QTest::addColumn<QString>("expectedName");
-        QTest::newRow("captioned Default, & ignored") << "&Default" << "B";
-        QTest::newRow("no Default: the first file") << "Second" << "";
+        QTest::newRow("captioned Default, & ignored") << "&Default"
+                                                      << "B";
+        QTest::newRow("no Default: the first file") << "Second"
+                                                    << "";
     }
 
-    void withoutAMatchTheDefaultCaptionedFileIsApplied()
-    {
+    void withoutAMatchTheDefaultCaptionedFileIsApplied() {
         QFETCH(QString, defaultCaption);
         QFETCH(QString, expectedName);
         TestEnvironment env({{"A.lng", TestLanguageFile("First", "A:")},
@@ -178,8 +171,7 @@ private slots:
         QCOMPARE(window->menus().File1->title(), file.left(1) + ":Song");
     }
 
-    void withoutLanguageFilesTheDesignedCaptionsStay()
-    {
+    void withoutLanguageFilesTheDesignedCaptionsStay() {
         TestEnvironment env(QMap<QString, QByteArray>(), "English");
         auto window = env.makeWindow();
         QVERIFY(window->menus().SelLng->actions().isEmpty());
@@ -189,8 +181,7 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> MakeLanguageMenuTest()
-{
+std::unique_ptr<QObject> MakeLanguageMenuTest() {
     return std::make_unique<LanguageMenuTest>();
 }
 

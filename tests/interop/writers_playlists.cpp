@@ -31,208 +31,224 @@ using namespace gpodtest;
 namespace {
 
 GpodTrack Song(const QString& title, const QString& artist, const QString& file) {
-  GpodTrack track;
-  track.title = title;
-  track.artist = artist;
-  track.album = QStringLiteral("Album ") + artist;
-  track.genre = QStringLiteral("Rock");
-  track.fileType = QStringLiteral("MPEG audio file");
-  track.location = QStringLiteral(":iPod_Control:Music:F00:") + file;
-  track.size = 1000;
-  track.rating = 20;
-  return track;
+    GpodTrack track;
+    track.title = title;
+    track.artist = artist;
+    track.album = QStringLiteral("Album ") + artist;
+    track.genre = QStringLiteral("Rock");
+    track.fileType = QStringLiteral("MPEG audio file");
+    track.location = QStringLiteral(":iPod_Control:Music:F00:") + file;
+    track.size = 1000;
+    track.rating = 20;
+    return track;
 }
 
 GpodDatabase Library() {
-  GpodDatabase db;
-  db.tracks.push_back(Song("Beta", "The Beatles", "AAAA.mp3"));
-  db.tracks.push_back(Song("apple", "Adele", "BBBB.mp3"));
-  db.tracks.push_back(Song(QString::fromUtf8("東京"), "Beatles", "CCCC.mp3"));
-  db.tracks.push_back(Song("Delta", "Dido", "DDDD.mp3"));
-  GpodTrack episode = Song("Episode 1", "Host", "EEEE.mp3");
-  episode.mediaType = 4;
-  db.tracks.push_back(episode);
-  db.playlists.push_back({"iPod", true, false, false, {0, 1, 2, 3, 4}});
-  db.playlists.push_back({"Mix", false, false, false, {2, 0}});
-  db.playlists.push_back({"Other", false, false, false, {1, 3}});
-  db.playlists.push_back({"Podcasts", false, true, false, {4}});
-  return db;
+    GpodDatabase db;
+    db.tracks.push_back(Song("Beta", "The Beatles", "AAAA.mp3"));
+    db.tracks.push_back(Song("apple", "Adele", "BBBB.mp3"));
+    db.tracks.push_back(Song(QString::fromUtf8("東京"), "Beatles", "CCCC.mp3"));
+    db.tracks.push_back(Song("Delta", "Dido", "DDDD.mp3"));
+    GpodTrack episode = Song("Episode 1", "Host", "EEEE.mp3");
+    episode.mediaType = 4;
+    db.tracks.push_back(episode);
+    db.playlists.push_back({"iPod", true, false, false, {0, 1, 2, 3, 4}});
+    db.playlists.push_back({"Mix", false, false, false, {2, 0}});
+    db.playlists.push_back({"Other", false, false, false, {1, 3}});
+    db.playlists.push_back({"Podcasts", false, true, false, {4}});
+    return db;
 }
 
 // Sections no playlist writer may touch, by type, as bytes.
 std::multimap<quint32, QByteArray> CarriedSections(const QByteArray& bytes) {
-  std::multimap<quint32, QByteArray> sections;
-  for (const tldb::SectionRef& section : tldb::ListSections(tldb::ByteView(bytes))) {
-    if (section.type == 1 || section.type == 2 || section.type == 3) continue;
-    sections.emplace(section.type, bytes.mid(section.start, section.totalSize));
-  }
-  return sections;
+    std::multimap<quint32, QByteArray> sections;
+    for (const tldb::SectionRef& section : tldb::ListSections(tldb::ByteView(bytes))) {
+        if (section.type == 1 || section.type == 2 || section.type == 3) continue;
+        sections.emplace(section.type, bytes.mid(section.start, section.totalSize));
+    }
+    return sections;
 }
 
 const GpodPlaylist* Find(const GpodDatabase& db, const QString& title) {
-  for (const GpodPlaylist& playlist : db.playlists) {
-    if (playlist.title == title) return &playlist;
-  }
-  return nullptr;
+    for (const GpodPlaylist& playlist : db.playlists) {
+        if (playlist.title == title) return &playlist;
+    }
+    return nullptr;
 }
 
 const GpodTrack* TrackById(const GpodDatabase& db, quint32 id) {
-  for (const GpodTrack& track : db.tracks) {
-    if (track.id == id) return &track;
-  }
-  return nullptr;
+    for (const GpodTrack& track : db.tracks) {
+        if (track.id == id) return &track;
+    }
+    return nullptr;
 }
 
 struct WriterCase {
-  const char* name;
-  // Runs the writer on the file; `ids` are libgpod's ids of Library()'s tracks.
-  std::function<tldb::DbStatus(const QString& file, const std::vector<quint32>& ids)> run;
-  // Checks what libgpod parses afterwards against what it parsed before.
-  std::function<void(const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>& ids)> check;
+    const char* name;
+    // Runs the writer on the file; `ids` are libgpod's ids of Library()'s tracks.
+    std::function<tldb::DbStatus(const QString& file, const std::vector<quint32>& ids)> run;
+    // Checks what libgpod parses afterwards against what it parsed before.
+    std::function<void(const GpodDatabase& before, const GpodDatabase& after,
+                       const std::vector<quint32>& ids)>
+        check;
 };
 
 class PlaylistWritersVsGpod : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(PlaylistWritersVsGpod, GpodReadsTheChangeAndOtherSectionsStay) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath("iTunesDB");
-  ASSERT_EQ(WriteWithGpod(Library(), file), QString());
-  GpodDatabase before;
-  ASSERT_EQ(ParseWithGpod(file, before), QString());
-  std::vector<quint32> ids;
-  for (const GpodTrack& track : before.tracks) ids.push_back(track.id);
-  const QByteArray original = tldb::ReadDbFile(file);
-  ASSERT_GE(tldb::ListSections(tldb::ByteView(original)).size(), 8u);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("iTunesDB");
+    ASSERT_EQ(WriteWithGpod(Library(), file), QString());
+    GpodDatabase before;
+    ASSERT_EQ(ParseWithGpod(file, before), QString());
+    std::vector<quint32> ids;
+    for (const GpodTrack& track : before.tracks)
+        ids.push_back(track.id);
+    const QByteArray original = tldb::ReadDbFile(file);
+    ASSERT_GE(tldb::ListSections(tldb::ByteView(original)).size(), 8u);
 
-  const tldb::DbStatus status = GetParam().run(file, ids);
-  ASSERT_TRUE(status.ok) << status.message.toStdString();
+    const tldb::DbStatus status = GetParam().run(file, ids);
+    ASSERT_TRUE(status.ok) << status.message.toStdString();
 
-  const QByteArray written = tldb::ReadDbFile(file);
-  EXPECT_NE(written, original);
-  EXPECT_TRUE(tldb::CheckDatabase(tldb::ByteView(written)).empty());
-  EXPECT_EQ(CarriedSections(written), CarriedSections(original));
-  GpodDatabase after;
-  ASSERT_EQ(ParseWithGpod(file, after), QString());
-  GetParam().check(before, after, ids);
+    const QByteArray written = tldb::ReadDbFile(file);
+    EXPECT_NE(written, original);
+    EXPECT_TRUE(tldb::CheckDatabase(tldb::ByteView(written)).empty());
+    EXPECT_EQ(CarriedSections(written), CarriedSections(original));
+    GpodDatabase after;
+    ASSERT_EQ(ParseWithGpod(file, after), QString());
+    GetParam().check(before, after, ids);
 }
 
 tledit::TSongInfoType NewInfo() {
-  tledit::TSongInfoType info;
-  info.Title = "Zulu";
-  info.Artist = "Yann";
-  info.Genre = "Jazz";
-  info.FileType = "MPEG audio file";
-  info.Location = ":iPod_Control:Music:F00:AAAA.mp3";
-  info.FileSize = 4242;
-  return info;
+    tledit::TSongInfoType info;
+    info.Title = "Zulu";
+    info.Artist = "Yann";
+    info.Genre = "Jazz";
+    info.FileType = "MPEG audio file";
+    info.Location = ":iPod_Control:Music:F00:AAAA.mp3";
+    info.FileSize = 4242;
+    return info;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Writers, PlaylistWritersVsGpod,
     ::testing::Values(
-        WriterCase{"rename",
-                   [](const QString& file, const std::vector<quint32>&) {
-                     return tledit::RenamePlaylist(file, "Mix", QString::fromUtf8("Sommer Mix ☀"));
-                   },
-                   [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>&) {
-                     EXPECT_EQ(Find(after, "Mix"), nullptr);
-                     const GpodPlaylist* renamed = Find(after, QString::fromUtf8("Sommer Mix ☀"));
-                     ASSERT_NE(renamed, nullptr);
-                     EXPECT_EQ(renamed->members, Find(before, "Mix")->members);
-                     EXPECT_EQ(after.playlists.size(), before.playlists.size());
-                   }},
-        WriterCase{"rating",
-                   [](const QString& file, const std::vector<quint32>& ids) {
-                     return tledit::SetSongRating(file, QString::number(ids[1]), 80);
-                   },
-                   [](const GpodDatabase&, const GpodDatabase& after, const std::vector<quint32>& ids) {
-                     EXPECT_EQ(TrackById(after, ids[1])->rating, 80u);
-                     EXPECT_EQ(TrackById(after, ids[0])->rating, 20u);
-                   }},
+        WriterCase{
+            "rename",
+            [](const QString& file, const std::vector<quint32>&) {
+                return tledit::RenamePlaylist(file, "Mix", QString::fromUtf8("Sommer Mix ☀"));
+            },
+            [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>&) {
+                EXPECT_EQ(Find(after, "Mix"), nullptr);
+                const GpodPlaylist* renamed = Find(after, QString::fromUtf8("Sommer Mix ☀"));
+                ASSERT_NE(renamed, nullptr);
+                EXPECT_EQ(renamed->members, Find(before, "Mix")->members);
+                EXPECT_EQ(after.playlists.size(), before.playlists.size());
+            }},
+        WriterCase{
+            "rating",
+            [](const QString& file, const std::vector<quint32>& ids) {
+                return tledit::SetSongRating(file, QString::number(ids[1]), 80);
+            },
+            [](const GpodDatabase&, const GpodDatabase& after, const std::vector<quint32>& ids) {
+                EXPECT_EQ(TrackById(after, ids[1])->rating, 80u);
+                EXPECT_EQ(TrackById(after, ids[0])->rating, 20u);
+            }},
         WriterCase{"song_info",
                    [](const QString& file, const std::vector<quint32>& ids) {
-                     return tledit::RewriteSongInfo(file, QString::number(ids[0]), NewInfo(), 100);
+                       return tledit::RewriteSongInfo(file, QString::number(ids[0]), NewInfo(),
+                                                      100);
                    },
-                   [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>& ids) {
-                     const GpodTrack* track = TrackById(after, ids[0]);
-                     ASSERT_NE(track, nullptr);
-                     EXPECT_EQ(track->title, "Zulu");
-                     EXPECT_EQ(track->artist, "Yann");
-                     EXPECT_EQ(track->genre, "Jazz");
-                     EXPECT_EQ(track->album, QString());
-                     EXPECT_EQ(track->size, 4242u);
-                     EXPECT_EQ(track->rating, 100u);
-                     EXPECT_EQ(after.tracks.size(), before.tracks.size());
-                     EXPECT_EQ(Find(after, "Mix")->members, Find(before, "Mix")->members);
+                   [](const GpodDatabase& before, const GpodDatabase& after,
+                      const std::vector<quint32>& ids) {
+                       const GpodTrack* track = TrackById(after, ids[0]);
+                       ASSERT_NE(track, nullptr);
+                       EXPECT_EQ(track->title, "Zulu");
+                       EXPECT_EQ(track->artist, "Yann");
+                       EXPECT_EQ(track->genre, "Jazz");
+                       EXPECT_EQ(track->album, QString());
+                       EXPECT_EQ(track->size, 4242u);
+                       EXPECT_EQ(track->rating, 100u);
+                       EXPECT_EQ(after.tracks.size(), before.tracks.size());
+                       EXPECT_EQ(Find(after, "Mix")->members, Find(before, "Mix")->members);
                    }},
-        WriterCase{"new_playlist",
-                   [](const QString& file, const std::vector<quint32>&) {
-                     tledit::NewPlaylistResult result;
-                     return tledit::AppendNewPlaylist(file, result);
-                   },
-                   [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>&) {
-                     ASSERT_EQ(after.playlists.size(), before.playlists.size() + 1);
-                     EXPECT_EQ(after.playlists.back().title, "NewiPod0");
-                     EXPECT_TRUE(after.playlists.back().members.empty());
-                     EXPECT_FALSE(after.playlists.back().master);
-                   }},
+        WriterCase{
+            "new_playlist",
+            [](const QString& file, const std::vector<quint32>&) {
+                tledit::NewPlaylistResult result;
+                return tledit::AppendNewPlaylist(file, result);
+            },
+            [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>&) {
+                ASSERT_EQ(after.playlists.size(), before.playlists.size() + 1);
+                EXPECT_EQ(after.playlists.back().title, "NewiPod0");
+                EXPECT_TRUE(after.playlists.back().members.empty());
+                EXPECT_FALSE(after.playlists.back().master);
+            }},
         WriterCase{"add_to_playlist",
                    [](const QString& file, const std::vector<quint32>& ids) {
-                     return tledit::AddSongsToPlaylist(file, "Mix", {QString::number(ids[3]), QString::number(ids[1])});
+                       return tledit::AddSongsToPlaylist(
+                           file, "Mix", {QString::number(ids[3]), QString::number(ids[1])});
                    },
-                   [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>& ids) {
-                     // Mix held ids[2], ids[0]; each insertion swaps forward by id.
-                     std::vector<quint32> expected = Find(before, "Mix")->members;
-                     for (quint32 add : {ids[3], ids[1]}) {
-                       quint32 carried = add;
-                       for (quint32& member : expected) {
-                         if (carried < member) std::swap(carried, member);
+                   [](const GpodDatabase& before, const GpodDatabase& after,
+                      const std::vector<quint32>& ids) {
+                       // Mix held ids[2], ids[0]; each insertion swaps forward by id.
+                       std::vector<quint32> expected = Find(before, "Mix")->members;
+                       for (quint32 add : {ids[3], ids[1]}) {
+                           quint32 carried = add;
+                           for (quint32& member : expected) {
+                               if (carried < member) std::swap(carried, member);
+                           }
+                           expected.push_back(carried);
                        }
-                       expected.push_back(carried);
-                     }
-                     EXPECT_EQ(Find(after, "Mix")->members, expected);
-                     EXPECT_EQ(Find(after, "Other")->members, Find(before, "Other")->members);
+                       EXPECT_EQ(Find(after, "Mix")->members, expected);
+                       EXPECT_EQ(Find(after, "Other")->members, Find(before, "Other")->members);
                    }},
-        WriterCase{"add_to_podcasts",
-                   [](const QString& file, const std::vector<quint32>& ids) {
-                     return tledit::AddSongToPlaylist(file, "Podcasts", QString::number(ids[0]));
-                   },
-                   [](const GpodDatabase&, const GpodDatabase& after, const std::vector<quint32>& ids) {
-                     const GpodPlaylist* podcasts = Find(after, "Podcasts");
-                     ASSERT_NE(podcasts, nullptr);
-                     EXPECT_EQ(podcasts->members, (std::vector<quint32>{ids[0], ids[4]}));
-                   }},
-        WriterCase{"delete_playlist",
-                   [](const QString& file, const std::vector<quint32>&) { return tledit::DeletePlaylist(file, "Mix"); },
-                   [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>&) {
-                     EXPECT_EQ(Find(after, "Mix"), nullptr);
-                     EXPECT_EQ(after.playlists.size(), before.playlists.size() - 1);
-                     EXPECT_EQ(after.tracks.size(), before.tracks.size());
-                   }}),
-    [](const ::testing::TestParamInfo<WriterCase>& writer) { return std::string(writer.param.name); });
+        WriterCase{
+            "add_to_podcasts",
+            [](const QString& file, const std::vector<quint32>& ids) {
+                return tledit::AddSongToPlaylist(file, "Podcasts", QString::number(ids[0]));
+            },
+            [](const GpodDatabase&, const GpodDatabase& after, const std::vector<quint32>& ids) {
+                const GpodPlaylist* podcasts = Find(after, "Podcasts");
+                ASSERT_NE(podcasts, nullptr);
+                EXPECT_EQ(podcasts->members, (std::vector<quint32>{ids[0], ids[4]}));
+            }},
+        WriterCase{
+            "delete_playlist",
+            [](const QString& file, const std::vector<quint32>&) {
+                return tledit::DeletePlaylist(file, "Mix");
+            },
+            [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>&) {
+                EXPECT_EQ(Find(after, "Mix"), nullptr);
+                EXPECT_EQ(after.playlists.size(), before.playlists.size() - 1);
+                EXPECT_EQ(after.tracks.size(), before.tracks.size());
+            }}),
+    [](const ::testing::TestParamInfo<WriterCase>& writer) {
+        return std::string(writer.param.name);
+    });
 
 TEST(EmptyDatabaseVsGpod, ParsesAndTakesANewPlaylistWithSongs) {
-  QTemporaryDir dir;
-  const QString file = dir.filePath("iTunesDB");
-  {
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(tledit::BuildEmptyDatabase("iPod", 3'000'000'000u, 42));
-  }
-  GpodDatabase parsed;
-  ASSERT_EQ(ParseWithGpod(file, parsed), QString());
-  EXPECT_TRUE(parsed.tracks.empty());
-  ASSERT_EQ(parsed.playlists.size(), 1u);
-  EXPECT_EQ(parsed.playlists[0].title, "iPod");
-  EXPECT_TRUE(parsed.playlists[0].master);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("iTunesDB");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(tledit::BuildEmptyDatabase("iPod", 3'000'000'000u, 42));
+    }
+    GpodDatabase parsed;
+    ASSERT_EQ(ParseWithGpod(file, parsed), QString());
+    EXPECT_TRUE(parsed.tracks.empty());
+    ASSERT_EQ(parsed.playlists.size(), 1u);
+    EXPECT_EQ(parsed.playlists[0].title, "iPod");
+    EXPECT_TRUE(parsed.playlists[0].master);
 
-  tledit::NewPlaylistResult created;
-  ASSERT_TRUE(tledit::AppendNewPlaylist(file, created).ok);
-  ASSERT_TRUE(tledit::RenamePlaylist(file, created.name, "Road Trip").ok);
-  GpodDatabase after;
-  ASSERT_EQ(ParseWithGpod(file, after), QString());
-  ASSERT_EQ(after.playlists.size(), 2u);
-  EXPECT_EQ(after.playlists[1].title, "Road Trip");
+    tledit::NewPlaylistResult created;
+    ASSERT_TRUE(tledit::AppendNewPlaylist(file, created).ok);
+    ASSERT_TRUE(tledit::RenamePlaylist(file, created.name, "Road Trip").ok);
+    GpodDatabase after;
+    ASSERT_EQ(ParseWithGpod(file, after), QString());
+    ASSERT_EQ(after.playlists.size(), 2u);
+    EXPECT_EQ(after.playlists[1].title, "Road Trip");
 }
 
 }  // namespace

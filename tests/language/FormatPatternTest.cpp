@@ -1,4 +1,4 @@
-#include "app/language/FormatPattern.h"
+#include "language/FormatPattern.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,7 @@ const QLocale c = QLocale::c();
 
 }  // namespace
 
-TEST(FormatTwoFloats, FormatsGoodPatternsLikePrintf)
-{
+TEST(FormatTwoFloats, FormatsGoodPatternsLikePrintf) {
     const struct {
         const char* pattern;
         double a;
@@ -36,34 +35,32 @@ TEST(FormatTwoFloats, FormatsGoodPatternsLikePrintf)
     }
 }
 
-TEST(FormatTwoFloats, UsesTheDecimalSeparatorOfTheLocaleWithoutGrouping)
-{
+TEST(FormatTwoFloats, UsesTheDecimalSeparatorOfTheLocaleWithoutGrouping) {
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(FormatTwoFloats(QStringLiteral("%.2f / %.2f"), 1234.5, -0.25, german),
               QStringLiteral("1234,50 / -0,25"));
 }
 
-TEST(FormatTwoFloats, RefusesEveryPatternThatIsNotTwoFloatingPointConversions)
-{
+TEST(FormatTwoFloats, RefusesEveryPatternThatIsNotTwoFloatingPointConversions) {
     const char* bad[] = {
-        "%s %f",               // text conversion
-        "%f %n",               // would write through a pointer
-        "%d %f",               // integer conversion
-        "%f %f %f",            // reads an argument that does not exist
-        "%.2f",                // one conversion only
-        "no conversion",       //
-        "",                    //
-        "%*f %f",              // width from the arguments
-        "%.*f %f",             // precision from the arguments
-        "%f %",                // lone percent at the end
-        "%",                   //
-        "%lf %f",              // length modifier
-        "%1$f %2$f",           // positional arguments
+        "%s %f",                            // text conversion
+        "%f %n",                            // would write through a pointer
+        "%d %f",                            // integer conversion
+        "%f %f %f",                         // reads an argument that does not exist
+        "%.2f",                             // one conversion only
+        "no conversion",                    //
+        "",                                 //
+        "%*f %f",                           // width from the arguments
+        "%.*f %f",                          // precision from the arguments
+        "%f %",                             // lone percent at the end
+        "%",                                //
+        "%lf %f",                           // length modifier
+        "%1$f %2$f",                        // positional arguments
         "Capacity: %.2 fGB Free: %.2f GB",  // the blank ends the conversion
-        "%1000f %f",           // absurd width
-        "%.100f %f",           // absurd precision
-        "%99999999999999999999f %f",  // width that overflows
-        "%f %p",               // pointer conversion
+        "%1000f %f",                        // absurd width
+        "%.100f %f",                        // absurd precision
+        "%99999999999999999999f %f",        // width that overflows
+        "%f %p",                            // pointer conversion
     };
     for (const char* pattern : bad) {
         EXPECT_FALSE(FormatTwoFloats(QString::fromUtf8(pattern), 1.0, 2.0, c).has_value())

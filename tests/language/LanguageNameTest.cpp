@@ -1,5 +1,5 @@
-#include "app/language/LanguageNames.h"
-#include "app/language/Multilanguage.h"
+#include "language/LanguageNames.h"
+#include "language/Multilanguage.h"
 
 #include "tests/language/LanguageTestSupport.h"
 
@@ -12,25 +12,45 @@ struct NameCase {
 };
 
 const NameCase nameCases[] = {
-    {0, 0, "NEUTRAL"},     {1, 1, "ARABIC"},      {3, 1, "CATALAN"},
-    {7, 1, "GERMAN"},      {19, 2, "DUTCH"},      {22, 2, "PORTUGUESE"},
-    {26, 1, "CROATIAN"},   {45, 1, "BASQUE"},     {54, 1, "AFRIKAANS"},
-    {56, 1, "FAEROESE"},   {4, 2, "CHINESE_SIMPLIFIED"},
-    {4, 1, "CHINESE_TRADITIONAL"}, {4, 3, "CHINESE_TRADITIONAL"},
-    {4, 4, "CHINESE_TRADITIONAL"}, {4, 5, ""},
-    {4, 6, ""},            {4, 0, ""},            {9, 1, "ENGLISH"},
-    {9, 2, "ENGLISH"},     {9, 11, "ENGLISH"},    {9, 0, ""},
-    {9, 12, ""},           {9, 16, ""},           {23, 1, ""},
-    {32, 1, ""},           {34, 1, ""},           {40, 1, ""},
-    {43, 1, ""},           {44, 1, ""},           {46, 1, ""},
-    {53, 1, ""},           {55, 1, ""},           {57, 1, ""},
+    {0, 0, "NEUTRAL"},
+    {1, 1, "ARABIC"},
+    {3, 1, "CATALAN"},
+    {7, 1, "GERMAN"},
+    {19, 2, "DUTCH"},
+    {22, 2, "PORTUGUESE"},
+    {26, 1, "CROATIAN"},
+    {45, 1, "BASQUE"},
+    {54, 1, "AFRIKAANS"},
+    {56, 1, "FAEROESE"},
+    {4, 2, "CHINESE_SIMPLIFIED"},
+    {4, 1, "CHINESE_TRADITIONAL"},
+    {4, 3, "CHINESE_TRADITIONAL"},
+    {4, 4, "CHINESE_TRADITIONAL"},
+    {4, 5, ""},
+    {4, 6, ""},
+    {4, 0, ""},
+    {9, 1, "ENGLISH"},
+    {9, 2, "ENGLISH"},
+    {9, 11, "ENGLISH"},
+    {9, 0, ""},
+    {9, 12, ""},
+    {9, 16, ""},
+    {23, 1, ""},
+    {32, 1, ""},
+    {34, 1, ""},
+    {40, 1, ""},
+    {43, 1, ""},
+    {44, 1, ""},
+    {46, 1, ""},
+    {53, 1, ""},
+    {55, 1, ""},
+    {57, 1, ""},
     {-1, 1, ""},
 };
 
 }  // namespace
 
-TEST(LanguageNameForId, FollowsTheTableOfPrimaryAndSubLanguages)
-{
+TEST(LanguageNameForId, FollowsTheTableOfPrimaryAndSubLanguages) {
     for (const NameCase& c : nameCases) {
         EXPECT_EQ(LanguageNameForId(c.primary, c.sub), QString::fromLatin1(c.name))
             << c.primary << "/" << c.sub;
@@ -39,8 +59,7 @@ TEST(LanguageNameForId, FollowsTheTableOfPrimaryAndSubLanguages)
 
 using GetLanguageNameTest = ProgramFolderFixture;
 
-TEST_F(GetLanguageNameTest, StoredNameIsReturnedAndTheFileLeftAlone)
-{
+TEST_F(GetLanguageNameTest, StoredNameIsReturnedAndTheFileLeftAlone) {
     makeFolder(QStringLiteral("Lang"));
     const QByteArray settings = "; mine\n[default]\nlanguage = \"english\"\n[Other]\nx=1\n";
     writeFile(QStringLiteral("Lang/Lang.ini"), settings);
@@ -49,8 +68,7 @@ TEST_F(GetLanguageNameTest, StoredNameIsReturnedAndTheFileLeftAlone)
     EXPECT_EQ(readFile(QStringLiteral("Lang/Lang.ini")), settings);
 }
 
-TEST_F(GetLanguageNameTest, DerivedNameRewritesTheWholeFile)
-{
+TEST_F(GetLanguageNameTest, DerivedNameRewritesTheWholeFile) {
     struct Case {
         platform::LanguageId id;
         QByteArray before;  // empty: no Lang.ini
@@ -66,8 +84,7 @@ TEST_F(GetLanguageNameTest, DerivedNameRewritesTheWholeFile)
     makeFolder(QStringLiteral("Lang"));
     for (const Case& c : cases) {
         QFile::remove(programFolder() + QStringLiteral("Lang/Lang.ini"));
-        if (!c.before.isEmpty())
-            writeFile(QStringLiteral("Lang/Lang.ini"), c.before);
+        if (!c.before.isEmpty()) writeFile(QStringLiteral("Lang/Lang.ini"), c.before);
         platform::OverrideSystemLanguageId(c.id);
 
         EXPECT_EQ(GetLanguageName(), QString::fromLatin1(c.name)) << c.name;
@@ -77,8 +94,7 @@ TEST_F(GetLanguageNameTest, DerivedNameRewritesTheWholeFile)
     }
 }
 
-TEST_F(GetLanguageNameTest, FindsTheFolderInAnyCaseAndCreatesItWhenMissing)
-{
+TEST_F(GetLanguageNameTest, FindsTheFolderInAnyCaseAndCreatesItWhenMissing) {
     makeFolder(QStringLiteral("lang"));
     writeFile(QStringLiteral("lang/LANG.INI"), "[Default]\nLanguage=GERMAN\n");
     EXPECT_EQ(GetLanguageName(), QStringLiteral("GERMAN"));
@@ -91,8 +107,7 @@ TEST_F(GetLanguageNameTest, FindsTheFolderInAnyCaseAndCreatesItWhenMissing)
               QByteArray("[Default]\r\nLanguage=ENGLISH\r\n"));
 }
 
-TEST_F(GetLanguageNameTest, LanguageFilePathMatchesTheFileInAnyCase)
-{
+TEST_F(GetLanguageNameTest, LanguageFilePathMatchesTheFileInAnyCase) {
     makeFolder(QStringLiteral("Lang"));
     writeFile(QStringLiteral("Lang/Lang.ini"), "[Default]\nLanguage=english\n");
     writeFile(QStringLiteral("Lang/English.lng"), "[Strings]\n");

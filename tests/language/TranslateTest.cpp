@@ -1,4 +1,4 @@
-#include "app/language/Multilanguage.h"
+#include "language/Multilanguage.h"
 
 #include "tests/language/LanguageTestSupport.h"
 
@@ -10,20 +10,17 @@ namespace {
 
 class TranslateTest : public ProgramFolderFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ProgramFolderFixture::SetUp();
         makeFolder(QStringLiteral("Lang"));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         useLanguage(QStringLiteral("NONE"), "");
         ProgramFolderFixture::TearDown();
     }
 
     // Stores `name` as the chosen language, writes its file and loads it.
-    void useLanguage(const QString& name, const QByteArray& file)
-    {
+    void useLanguage(const QString& name, const QByteArray& file) {
         writeFile(QStringLiteral("Lang/Lang.ini"), "[Default]\nLanguage=" + name.toUtf8() + "\n");
         if (!file.isEmpty())
             writeFile(QStringLiteral("Lang/") + name + QStringLiteral(".lng"), file);
@@ -33,8 +30,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TranslateTest, LooksUpTheFirstKeyIgnoringCase)
-{
+TEST_F(TranslateTest, LooksUpTheFirstKeyIgnoringCase) {
     useLanguage(QStringLiteral("Test"),
                 "[Other]\nSong=wrong section\n"
                 "[strings]\n"
@@ -63,8 +59,7 @@ TEST_F(TranslateTest, LooksUpTheFirstKeyIgnoringCase)
     EXPECT_EQ(CurrentLanguageTable()->size(), 7u);
 }
 
-TEST_F(TranslateTest, SectionNameIgnoresCaseAndAMissingFileGivesNothing)
-{
+TEST_F(TranslateTest, SectionNameIgnoresCaseAndAMissingFileGivesNothing) {
     useLanguage(QStringLiteral("Upper"), "[STRINGS]\nOK=Fine\n");
     EXPECT_EQ(Translate(QStringLiteral("OK")), QStringLiteral("Fine"));
 
@@ -73,8 +68,7 @@ TEST_F(TranslateTest, SectionNameIgnoresCaseAndAMissingFileGivesNothing)
     EXPECT_TRUE(CurrentLanguageTable()->empty());
 }
 
-TEST_F(TranslateTest, ReadersDuringReloadsSeeOneWholeTableOrTheOther)
-{
+TEST_F(TranslateTest, ReadersDuringReloadsSeeOneWholeTableOrTheOther) {
     const QByteArray english = "[Strings]\nk1=one\nk2=two\n";
     const QByteArray german = "[Strings]\nk1=eins\nk2=zwei\n";
     writeFile(QStringLiteral("Lang/EN.lng"), english);
@@ -90,11 +84,10 @@ TEST_F(TranslateTest, ReadersDuringReloadsSeeOneWholeTableOrTheOther)
                 const auto table = CurrentLanguageTable();
                 const QString first = (*table)[0].second;
                 const QString second = (*table)[1].second;
-                const bool same = (first == u"one" && second == u"two")
-                                  || (first == u"eins" && second == u"zwei");
+                const bool same = (first == u"one" && second == u"two") ||
+                                  (first == u"eins" && second == u"zwei");
                 const QString looked = Translate(QStringLiteral("k1"));
-                if (!same || (looked != u"one" && looked != u"eins"))
-                    ++wrong;
+                if (!same || (looked != u"one" && looked != u"eins")) ++wrong;
             }
         });
     }
@@ -106,8 +99,7 @@ TEST_F(TranslateTest, ReadersDuringReloadsSeeOneWholeTableOrTheOther)
     EXPECT_EQ(wrong.load(), 0);
 }
 
-TEST(SystemLanguageParts, ComeFromThePlatformLanguageId)
-{
+TEST(SystemLanguageParts, ComeFromThePlatformLanguageId) {
     platform::OverrideSystemLanguageId(platform::LanguageId{4, 3});
     EXPECT_EQ(SystemPrimaryLanguage(), 4);
     EXPECT_EQ(SystemSubLanguage(), 3);

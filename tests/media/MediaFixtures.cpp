@@ -15,22 +15,19 @@
 
 namespace {
 
-void AppendLe32(QByteArray& bytes, quint32 value)
-{
+void AppendLe32(QByteArray& bytes, quint32 value) {
     char buffer[4];
     qToLittleEndian(value, buffer);
     bytes.append(buffer, 4);
 }
 
-void AppendLe16(QByteArray& bytes, quint16 value)
-{
+void AppendLe16(QByteArray& bytes, quint16 value) {
     char buffer[2];
     qToLittleEndian(value, buffer);
     bytes.append(buffer, 2);
 }
 
-QByteArray ToneSamples(const WavSpec& format)
-{
+QByteArray ToneSamples(const WavSpec& format) {
     QRandomGenerator noise(7);
     const int bytesPerSample = format.bitsPerSample / 8;
     QByteArray samples;
@@ -49,10 +46,9 @@ QByteArray ToneSamples(const WavSpec& format)
     return samples;
 }
 
-} // namespace
+}  // namespace
 
-QByteArray WavBytes(const WavSpec& format)
-{
+QByteArray WavBytes(const WavSpec& format) {
     const QByteArray samples = ToneSamples(format);
     const quint16 blockAlign = quint16(format.channels * (format.bitsPerSample / 8));
     QByteArray bytes;
@@ -61,7 +57,7 @@ QByteArray WavBytes(const WavSpec& format)
     bytes.append(format.form);
     bytes.append(format.formatChunkId);
     AppendLe32(bytes, 16);
-    AppendLe16(bytes, 1); // PCM
+    AppendLe16(bytes, 1);  // PCM
     AppendLe16(bytes, format.channels);
     AppendLe32(bytes, format.sampleRate);
     AppendLe32(bytes, format.sampleRate * blockAlign);
@@ -73,56 +69,49 @@ QByteArray WavBytes(const WavSpec& format)
     return bytes;
 }
 
-QByteArray Id3v1Block(const Id3v1Spec& format)
-{
+QByteArray Id3v1Block(const Id3v1Spec& format) {
     auto field = [](const QByteArray& text, int width) {
         return text.left(width).leftJustified(width, '\0');
     };
     QByteArray block = "TAG";
     block += field(format.title, 30) + field(format.artist, 30) + field(format.album, 30);
     block += field(format.year, 4);
-    block += field(format.comment, 28); // ID3v1.1: 28 bytes, a zero, the track
+    block += field(format.comment, 28);  // ID3v1.1: 28 bytes, a zero, the track
     block += '\0';
     block += char(format.track);
     block += char(format.genre);
     return block;
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
+bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
-bool AppendToFile(const QString& path, const QByteArray& bytes)
-{
+bool AppendToFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
 }
 
-bool HaveTool(const QString& program)
-{
+bool HaveTool(const QString& program) {
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
-bool RunTool(const QString& program, const QStringList& arguments)
-{
+bool RunTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
-bool WriteId3v2(const QString& path, const QString& title, const QString& composer)
-{
+bool WriteId3v2(const QString& path, const QString& title, const QString& composer) {
     const QByteArray name = QFile::encodeName(path);
     TagLib::MPEG::File file(name.constData(), false);
-    if (!file.isOpen())
-        return false;
+    if (!file.isOpen()) return false;
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
-    if (!title.isEmpty())
-        tag->setTitle(TagLib::String(title.toStdWString()));
+    if (!title.isEmpty()) tag->setTitle(TagLib::String(title.toStdWString()));
     if (!composer.isEmpty()) {
         auto* frame = new TagLib::ID3v2::TextIdentificationFrame("TCOM", TagLib::String::UTF8);
         frame->setText(TagLib::String(composer.toStdWString()));

@@ -10,8 +10,7 @@
 // Small music files for the media tests, made in code or with Debian's tools.
 
 // Lets GoogleTest show a QString as text in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
+inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 

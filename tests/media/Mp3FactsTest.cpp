@@ -19,10 +19,8 @@ namespace {
 // Three seconds of 44.1 kHz stereo, encoded once per lame setting for all tests.
 class Mp3Files : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!HaveTool(u"lame"_s))
-            return;
+    static void SetUpTestSuite() {
+        if (!HaveTool(u"lame"_s)) return;
         folder_ = std::make_unique<QTemporaryDir>();
         const QString wav = Path(u"tone.wav"_s);
         ASSERT_TRUE(WriteFile(wav, WavBytes(WavSpec{.sampleFrames = 3 * 44100})));
@@ -36,22 +34,20 @@ protected:
             {u"abr-32k.mp3", {u"--abr"_s, u"96"_s, u"--resample"_s, u"32"_s}},
         };
         for (const auto& encoding : encodings)
-            ASSERT_TRUE(RunTool(u"lame"_s, QStringList{u"--quiet"_s} + encoding.options
-                                               + QStringList{wav, Path(QString::fromUtf16(encoding.name))}));
+            ASSERT_TRUE(
+                RunTool(u"lame"_s, QStringList{u"--quiet"_s} + encoding.options +
+                                       QStringList{wav, Path(QString::fromUtf16(encoding.name))}));
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
-    void SetUp() override
-    {
-        if (!folder_)
-            GTEST_SKIP() << "lame is not installed";
+    void SetUp() override {
+        if (!folder_) GTEST_SKIP() << "lame is not installed";
     }
 
     static QString Path(const QString& name) { return folder_->filePath(name); }
 
     // A fresh copy of an encoded file, to be tagged by one test.
-    static QString CopyOf(const QString& name, const QString& copyName)
-    {
+    static QString CopyOf(const QString& name, const QString& copyName) {
         QFile::remove(Path(copyName));
         EXPECT_TRUE(QFile::copy(Path(name), Path(copyName)));
         return Path(copyName);
@@ -62,16 +58,15 @@ protected:
 
 std::unique_ptr<QTemporaryDir> Mp3Files::folder_;
 
-} // namespace
+}  // namespace
 
-TEST_F(Mp3Files, FrameFactsByEncoding)
-{
+TEST_F(Mp3Files, FrameFactsByEncoding) {
     struct Case {
         const char16_t* name;
         bool vbr;
         quint32 sampleRate;
         quint32 durationMs;
-        quint32 bitRateKbps; // 0: an average, checked below
+        quint32 bitRateKbps;  // 0: an average, checked below
     };
     const Case cases[] = {
         // lame's Info header carries the encoder delay: the length is exact.
@@ -102,8 +97,7 @@ TEST_F(Mp3Files, FrameFactsByEncoding)
 // Without a Xing header nothing announces the variable rate: the flag stays 0,
 // but length and average bit rate still come from the frames themselves, not
 // from the first frame's rate (TagLib would say about 1.1 s at 256 kb/s).
-TEST_F(Mp3Files, VariableRateWithoutHeaderIsMeasuredFromItsFrames)
-{
+TEST_F(Mp3Files, VariableRateWithoutHeaderIsMeasuredFromItsFrames) {
     const MediaFacts withHeader = ReadMediaFacts(Path(u"vbr.mp3"_s), MediaKind::Mp3);
     const MediaFacts without = ReadMediaFacts(Path(u"vbr-no-header.mp3"_s), MediaKind::Mp3);
     ASSERT_TRUE(without.valid);
@@ -119,17 +113,16 @@ TEST_F(Mp3Files, VariableRateWithoutHeaderIsMeasuredFromItsFrames)
     EXPECT_LT(without.bitRateKbps, 256u);
 }
 
-TEST_F(Mp3Files, TagsOfBothVersionsAndNothingCarriedOver)
-{
+TEST_F(Mp3Files, TagsOfBothVersionsAndNothingCarriedOver) {
     const QString tagged = CopyOf(u"cbr.mp3"_s, u"tagged.mp3"_s);
     ASSERT_TRUE(WriteId3v2(tagged, u"Version two title"_s, u"  Clara Schumann "_s));
     ASSERT_TRUE(AppendToFile(tagged, Id3v1Block({.title = "Version one title",
-                                                  .artist = " The Artist ",
-                                                  .album = "The Album",
-                                                  .year = "2008",
-                                                  .comment = "A comment   ",
-                                                  .track = 7,
-                                                  .genre = 29})));
+                                                 .artist = " The Artist ",
+                                                 .album = "The Album",
+                                                 .year = "2008",
+                                                 .comment = "A comment   ",
+                                                 .track = 7,
+                                                 .genre = 29})));
     const MediaFacts first = ReadMediaFacts(tagged, MediaKind::Mp3);
     EXPECT_TRUE(first.valid);
     EXPECT_EQ(first.title, u"Version one title"_s);
@@ -156,8 +149,7 @@ TEST_F(Mp3Files, TagsOfBothVersionsAndNothingCarriedOver)
     EXPECT_EQ(second.genre, u"other"_s);
 }
 
-TEST_F(Mp3Files, YearThatIsNoWholeNumberIsZero)
-{
+TEST_F(Mp3Files, YearThatIsNoWholeNumberIsZero) {
     const QString file = CopyOf(u"cbr.mp3"_s, u"year.mp3"_s);
     ASSERT_TRUE(AppendToFile(file, Id3v1Block({.title = "T", .year = "19xx", .genre = 147})));
     const MediaFacts facts = ReadMediaFacts(file, MediaKind::Mp3);
@@ -165,8 +157,7 @@ TEST_F(Mp3Files, YearThatIsNoWholeNumberIsZero)
     EXPECT_EQ(facts.genre, u"Synthpop"_s);
 }
 
-TEST_F(Mp3Files, NonAsciiFileNameWithoutTags)
-{
+TEST_F(Mp3Files, NonAsciiFileNameWithoutTags) {
     const QString file = CopyOf(u"vbr.mp3"_s, u"Grüße aus 東京 — Some very long song title.mp3"_s);
     const MediaFacts facts = ReadMediaFacts(file, MediaKind::Mp3);
     EXPECT_TRUE(facts.valid);
@@ -177,8 +168,7 @@ TEST_F(Mp3Files, NonAsciiFileNameWithoutTags)
 }
 
 // Files made from bytes: no encoder needed.
-TEST(Mp3WithoutFrames, RandomBytesAndEmptyFileHaveOnlyATitle)
-{
+TEST(Mp3WithoutFrames, RandomBytesAndEmptyFileHaveOnlyATitle) {
     QTemporaryDir folder;
     QByteArray noise(20000, '\0');
     QRandomGenerator generator(42);
@@ -189,7 +179,8 @@ TEST(Mp3WithoutFrames, RandomBytesAndEmptyFileHaveOnlyATitle)
     const QString taggedNoise = folder.filePath(u"tagged noise.mp3"_s);
     ASSERT_TRUE(WriteFile(random, noise));
     ASSERT_TRUE(WriteFile(empty, {}));
-    ASSERT_TRUE(WriteFile(taggedNoise, noise + Id3v1Block({.title = "Noise", .artist = "Nobody", .year = "2001"})));
+    ASSERT_TRUE(WriteFile(
+        taggedNoise, noise + Id3v1Block({.title = "Noise", .artist = "Nobody", .year = "2001"})));
 
     const struct {
         QString path;
@@ -217,8 +208,7 @@ TEST(Mp3WithoutFrames, RandomBytesAndEmptyFileHaveOnlyATitle)
     }
 }
 
-TEST(Mp3Title, VersionOneThenVersionTwoThenFileName)
-{
+TEST(Mp3Title, VersionOneThenVersionTwoThenFileName) {
     const Mp3FrameFacts frames{.framesFound = true, .sampleRate = 44100};
     struct Case {
         Id3Tags tags;
@@ -229,21 +219,28 @@ TEST(Mp3Title, VersionOneThenVersionTwoThenFileName)
     const Case cases[] = {
         {{.v1Title = u"One"_s, .v2Title = u"Two"_s}, u"file.mp3"_s, u"One"_s},
         {{.v2Title = u"Two   "_s}, u"file.mp3"_s, u"Two"_s},
-        {{.v2Title = u"123456789012345678901234567890X"_s}, u"f.mp3"_s, u"123456789012345678901234567890"_s},
+        {{.v2Title = u"123456789012345678901234567890X"_s},
+         u"f.mp3"_s,
+         u"123456789012345678901234567890"_s},
         {{.v2Title = QString(29, u'x') + emoji + u"y"_s}, u"f.mp3"_s, QString(29, u'x') + emoji},
-        {{.v2Title = u"    "_s}, u"Some very long song title that goes on.mp3"_s, u"Some very long song title that"_s},
+        {{.v2Title = u"    "_s},
+         u"Some very long song title that goes on.mp3"_s,
+         u"Some very long song title that"_s},
         {{}, u"Title.with.dots.mp3"_s, u"Title.with.dots"_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Mp3FactsFrom(frames, c.tags, c.fileName).title, c.title) << c.fileName.toStdString();
+        EXPECT_EQ(Mp3FactsFrom(frames, c.tags, c.fileName).title, c.title)
+            << c.fileName.toStdString();
 }
 
-TEST(Mp3Genre, NameByNumberOtherWithoutTagEmptyWithoutFrames)
-{
+TEST(Mp3Genre, NameByNumberOtherWithoutTagEmptyWithoutFrames) {
     const Mp3FrameFacts frames{.framesFound = true, .sampleRate = 44100};
-    EXPECT_EQ(Mp3FactsFrom(frames, {.hasV1 = true, .v1GenreNumber = 17}, u"a.mp3"_s).genre, u"Rock"_s);
-    EXPECT_EQ(Mp3FactsFrom(frames, {.hasV1 = true, .v1GenreNumber = 148}, u"a.mp3"_s).genre, u"other"_s);
-    EXPECT_EQ(Mp3FactsFrom(frames, {.hasV1 = true, .v1GenreNumber = 255}, u"a.mp3"_s).genre, u"other"_s);
+    EXPECT_EQ(Mp3FactsFrom(frames, {.hasV1 = true, .v1GenreNumber = 17}, u"a.mp3"_s).genre,
+              u"Rock"_s);
+    EXPECT_EQ(Mp3FactsFrom(frames, {.hasV1 = true, .v1GenreNumber = 148}, u"a.mp3"_s).genre,
+              u"other"_s);
+    EXPECT_EQ(Mp3FactsFrom(frames, {.hasV1 = true, .v1GenreNumber = 255}, u"a.mp3"_s).genre,
+              u"other"_s);
     EXPECT_EQ(Mp3FactsFrom(frames, {}, u"a.mp3"_s).genre, u"other"_s);
     EXPECT_TRUE(Mp3FactsFrom({}, {.hasV1 = true, .v1GenreNumber = 17}, u"a.mp3"_s).genre.isEmpty());
 }

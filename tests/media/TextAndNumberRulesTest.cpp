@@ -11,8 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(WholeDecimalNumber, OnlyPlainDigitsCount)
-{
+TEST(WholeDecimalNumber, OnlyPlainDigitsCount) {
     struct Case {
         const char16_t* text;
         quint32 expected;
@@ -33,7 +32,7 @@ TEST(WholeDecimalNumber, OnlyPlainDigitsCount)
         {u"-5", 0},
         {u"+5", 0},
         {u"", 0},
-        {u"٢٠٠٨", 0}, // Arabic-Indic digits are digits, but not decimal ASCII
+        {u"٢٠٠٨", 0},  // Arabic-Indic digits are digits, but not decimal ASCII
     };
     for (const Case& c : cases)
         EXPECT_EQ(WholeDecimalNumberOrZero(QString::fromUtf16(c.text)), c.expected)
@@ -42,8 +41,7 @@ TEST(WholeDecimalNumber, OnlyPlainDigitsCount)
     EXPECT_EQ(WholeDecimalNumber(u"0"), std::optional<quint32>(0));
 }
 
-TEST(Rounding, HalvesGoToTheEvenNeighbour)
-{
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(RoundHalfEven(0.5), 0u);
     EXPECT_EQ(RoundHalfEven(1.5), 2u);
     EXPECT_EQ(RoundHalfEven(2.5), 2u);
@@ -58,17 +56,15 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
     EXPECT_EQ(DivideRoundHalfEven(5, 0), 0u);
 }
 
-TEST(StripExtension, CutsAtTheLastDot)
-{
+TEST(StripExtension, CutsAtTheLastDot) {
     EXPECT_EQ(StripExtension(u"song.mp3"_s), u"song"_s);
     EXPECT_EQ(StripExtension(u"my.best.song.MP3"_s), u"my.best.song"_s);
     EXPECT_EQ(StripExtension(u"no extension"_s), u"no extension"_s);
     EXPECT_EQ(StripExtension(u".wav"_s), QString());
 }
 
-TEST(Id3v1TitleText, CutsToThirtyCharactersAndDropsTrailingBlanks)
-{
-    const QString emoji = QString::fromUtf16(u"\U0001F600"); // two UTF-16 units
+TEST(Id3v1TitleText, CutsToThirtyCharactersAndDropsTrailingBlanks) {
+    const QString emoji = QString::fromUtf16(u"\U0001F600");  // two UTF-16 units
     struct Case {
         QString text;
         QString expected;
@@ -90,8 +86,7 @@ TEST(Id3v1TitleText, CutsToThirtyCharactersAndDropsTrailingBlanks)
     EXPECT_EQ(WithoutOuterBlanks(u" \t Art \n"_s), u"Art"_s);
 }
 
-TEST(MediaKind, ExtensionPositionsAndKindWords)
-{
+TEST(MediaKind, ExtensionPositionsAndKindWords) {
     EXPECT_EQ(MediaKindOfFileName(u"a.M4A"_s), MediaKind::Aac);
     EXPECT_EQ(MediaKindOfFileName(u"a.MP3"_s), MediaKind::Mp3);
     EXPECT_EQ(MediaKindOfFileName(u"x.y.mp4"_s), MediaKind::Mpeg4Video);

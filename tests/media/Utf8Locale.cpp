@@ -4,4 +4,4 @@
 // needs it for non-ASCII file names, so the tests run the same way.
 namespace {
 const bool utf8Locale = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
-} // namespace
+}  // namespace

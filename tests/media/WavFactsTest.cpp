@@ -8,8 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(WavFacts, HeaderFactsAndValidity)
-{
+TEST(WavFacts, HeaderFactsAndValidity) {
     struct Case {
         const char* label;
         QByteArray bytes;
@@ -22,10 +21,12 @@ TEST(WavFacts, HeaderFactsAndValidity)
     const Case cases[] = {
         // 44100 × 16 / 1000 = 705.6: whole kilobits, channels left out.
         {"16-bit stereo", stereo, true, 44100, 705, 1000},
-        {"8-bit mono", WavBytes({.channels = 1, .sampleRate = 22050, .bitsPerSample = 8, .sampleFrames = 11025}),
+        {"8-bit mono",
+         WavBytes({.channels = 1, .sampleRate = 22050, .bitsPerSample = 8, .sampleFrames = 11025}),
          true, 22050, 176, 500},
         {"a third of a frame past a millisecond",
-         WavBytes({.channels = 1, .sampleRate = 8000, .sampleFrames = 8004}), true, 8000, 128, 1000},
+         WavBytes({.channels = 1, .sampleRate = 8000, .sampleFrames = 8004}), true, 8000, 128,
+         1000},
         {"three channels", WavBytes({.channels = 3}), false, 0, 0, 0},
         {"not RIFF", WavBytes({.riff = "RIFX"}), false, 0, 0, 0},
         {"form not WAVE", WavBytes({.form = "AVI "}), false, 0, 0, 0},
@@ -34,7 +35,8 @@ TEST(WavFacts, HeaderFactsAndValidity)
         {"empty", QByteArray(), false, 0, 0, 0},
     };
     QTemporaryDir folder;
-    const QString path = folder.filePath(u"A song with a title longer than thirty characters.wav"_s);
+    const QString path =
+        folder.filePath(u"A song with a title longer than thirty characters.wav"_s);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(WriteFile(path, c.bytes));
@@ -54,8 +56,7 @@ TEST(WavFacts, HeaderFactsAndValidity)
     }
 }
 
-TEST(WavFacts, NonAsciiFileName)
-{
+TEST(WavFacts, NonAsciiFileName) {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"Ça ira — 東京.wav"_s);
     ASSERT_TRUE(WriteFile(path, WavBytes({.channels = 1})));

@@ -6,8 +6,7 @@
 using platform::DialogCall;
 using platform::MessageIcon;
 
-TEST(Dialogs, WithoutAnInstalledSetNothingIsShownAndEverythingIsCancelled)
-{
+TEST(Dialogs, WithoutAnInstalledSetNothingIsShownAndEverythingIsCancelled) {
     platform::setDialogs(nullptr);
     platform::Dialogs& silent = platform::dialogs();
     silent.showMessage(QStringLiteral("text"), QStringLiteral("caption"), MessageIcon::Error);
@@ -17,8 +16,7 @@ TEST(Dialogs, WithoutAnInstalledSetNothingIsShownAndEverythingIsCancelled)
     EXPECT_TRUE(silent.chooseFolder({}, {}).isEmpty());
 }
 
-TEST(ScriptedDialogs, RecordsEveryCallAndAnswersFromItsQueues)
-{
+TEST(ScriptedDialogs, RecordsEveryCallAndAnswersFromItsQueues) {
     platform::ScriptedDialogs scripted;
     {
         platform::ScopedDialogs installed(scripted);
@@ -57,8 +55,7 @@ TEST(ScriptedDialogs, RecordsEveryCallAndAnswersFromItsQueues)
     EXPECT_EQ(scripted.messages(), QStringList{QStringLiteral("Hello")});
 }
 
-TEST(ScriptedDialogs, HookSeesTheCallBeforeItIsAnswered)
-{
+TEST(ScriptedDialogs, HookSeesTheCallBeforeItIsAnswered) {
     platform::ScriptedDialogs scripted;
     QString seen;
     scripted.setOnCall([&](const DialogCall& call) {

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(DiskSpace, MeasuresTheVolumeOfAFolderLikeQStorageInfo)
-{
+TEST(DiskSpace, MeasuresTheVolumeOfAFolderLikeQStorageInfo) {
     QTemporaryDir dir;
     const QStorageInfo storage(dir.path());
     ASSERT_TRUE(storage.isValid());
@@ -20,8 +19,7 @@ TEST(DiskSpace, MeasuresTheVolumeOfAFolderLikeQStorageInfo)
                 1024.0 * 1024.0);
 }
 
-TEST(DiskSpace, GivesMinusOneWhenNothingCanBeMeasured)
-{
+TEST(DiskSpace, GivesMinusOneWhenNothingCanBeMeasured) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing/folder"));
     EXPECT_EQ(DriveFreeBytes(missing), -1);

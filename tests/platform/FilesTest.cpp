@@ -8,35 +8,30 @@
 
 namespace {
 
-void write(const QString& path, const QByteArray& bytes)
-{
+void write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-QByteArray read(const QString& path)
-{
+QByteArray read(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-QStringList entries(const QString& folder)
-{
+QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 }  // namespace
 
-TEST(TempDir, IsAnExistingFolderWithTrailingSeparator)
-{
+TEST(TempDir, IsAnExistingFolderWithTrailingSeparator) {
     const QString folder = platform::TempDir();
     EXPECT_TRUE(folder.endsWith(u'/'));
     EXPECT_TRUE(QDir(folder).exists());
 }
 
-TEST(CopyFileTo, CopiesReplacesOrKeepsAsAsked)
-{
+TEST(CopyFileTo, CopiesReplacesOrKeepsAsAsked) {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.bin"));
     const QString target = dir.filePath(QStringLiteral("target.bin"));
@@ -54,13 +49,12 @@ TEST(CopyFileTo, CopiesReplacesOrKeepsAsAsked)
 
     EXPECT_TRUE(platform::CopyFileTo(source, target, false));
     EXPECT_EQ(read(target), big);
-    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("source.bin"),
-                                                QStringLiteral("target.bin")}))
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{QStringLiteral("source.bin"), QStringLiteral("target.bin")}))
         << "no temporary copy is left behind";
 }
 
-TEST(CopyFileTo, FailsWithoutLeavingAnythingForMissingSourceOrFolder)
-{
+TEST(CopyFileTo, FailsWithoutLeavingAnythingForMissingSourceOrFolder) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("target.bin"));
     EXPECT_FALSE(platform::CopyFileTo(dir.filePath(QStringLiteral("missing")), target, false));
@@ -69,5 +63,6 @@ TEST(CopyFileTo, FailsWithoutLeavingAnythingForMissingSourceOrFolder)
 
     const QString source = dir.filePath(QStringLiteral("source.bin"));
     write(source, "abc");
-    EXPECT_FALSE(platform::CopyFileTo(source, dir.filePath(QStringLiteral("no/such/target")), false));
+    EXPECT_FALSE(
+        platform::CopyFileTo(source, dir.filePath(QStringLiteral("no/such/target")), false));
 }

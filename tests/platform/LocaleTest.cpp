@@ -3,12 +3,11 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <clocale>
 #include <gtest/gtest.h>
+#include <clocale>
 #include <string>
 
-TEST(EnsureUtf8CharacterLocale, TurnsTheCLocaleIntoUtf8)
-{
+TEST(EnsureUtf8CharacterLocale, TurnsTheCLocaleIntoUtf8) {
     const QByteArray savedAll = qgetenv("LC_ALL");
     const bool hadAll = qEnvironmentVariableIsSet("LC_ALL");
     qputenv("LC_ALL", "C");

@@ -17,12 +17,10 @@ public:
     LockHoldingChild(const LockHoldingChild&) = delete;
     LockHoldingChild& operator=(const LockHoldingChild&) = delete;
 
-    explicit LockHoldingChild(const QString& name)
-    {
+    explicit LockHoldingChild(const QString& name) {
         platform::SingleInstance probe(name);
         const QByteArray path = QFile::encodeName(probe.lockFilePath());
-        if (::pipe(toParent_) != 0 || ::pipe(toChild_) != 0)
-            return;
+        if (::pipe(toParent_) != 0 || ::pipe(toChild_) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(toParent_[0]);
@@ -44,10 +42,8 @@ public:
     bool locked() const { return locked_; }
 
     // Ends the child and waits for it; its lock goes with it.
-    void end()
-    {
-        if (pid_ <= 0)
-            return;
+    void end() {
+        if (pid_ <= 0) return;
         ::close(toChild_[1]);
         ::close(toParent_[0]);
         ::waitpid(pid_, nullptr, 0);
@@ -60,4 +56,3 @@ private:
     pid_t pid_ = -1;
     bool locked_ = false;
 };
-

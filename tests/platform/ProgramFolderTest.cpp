@@ -4,33 +4,29 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <gtest/gtest.h>
+#include <filesystem>
 
 namespace {
 
-void makeFolder(const QString& path)
-{
+void makeFolder(const QString& path) {
     ASSERT_TRUE(QDir().mkpath(path)) << path.toStdString();
 }
 
-void touch(const QString& path)
-{
+void touch(const QString& path) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
 }  // namespace
 
-TEST(ProgramFolder, IsTheFolderOfTheRunningExecutableWithTrailingSeparator)
-{
+TEST(ProgramFolder, IsTheFolderOfTheRunningExecutableWithTrailingSeparator) {
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
     const QString expected = QString::fromStdString(exe.parent_path().string()) + u'/';
     EXPECT_EQ(platform::ProgramFolder(), expected);
 }
 
-TEST(ProgramFolder, OverrideReplacesAndEmptyTextRestores)
-{
+TEST(ProgramFolder, OverrideReplacesAndEmptyTextRestores) {
     const QString real = platform::ProgramFolder();
     platform::OverrideProgramFolder(QStringLiteral("/some/where"));
     EXPECT_EQ(platform::ProgramFolder(), QStringLiteral("/some/where/"));
@@ -38,8 +34,7 @@ TEST(ProgramFolder, OverrideReplacesAndEmptyTextRestores)
     EXPECT_EQ(platform::ProgramFolder(), real);
 }
 
-TEST(FindEntryIgnoringCase, FindsAnyLetterCaseAndPrefersTheExactSpelling)
-{
+TEST(FindEntryIgnoringCase, FindsAnyLetterCaseAndPrefersTheExactSpelling) {
     QTemporaryDir dir;
     const QString root = dir.path() + u'/';
     makeFolder(root + QStringLiteral("Lang"));
@@ -50,9 +45,9 @@ TEST(FindEntryIgnoringCase, FindsAnyLetterCaseAndPrefersTheExactSpelling)
     EXPECT_EQ(platform::FindEntryIgnoringCase(root, QStringLiteral("readme.TXT")),
               root + QStringLiteral("README.txt"));
     EXPECT_TRUE(platform::FindEntryIgnoringCase(root, QStringLiteral("missing")).isEmpty());
-    EXPECT_TRUE(platform::FindEntryIgnoringCase(root + QStringLiteral("nope"),
-                                                QStringLiteral("lang"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        platform::FindEntryIgnoringCase(root + QStringLiteral("nope"), QStringLiteral("lang"))
+            .isEmpty());
 
     makeFolder(root + QStringLiteral("lang"));
     EXPECT_EQ(platform::FindEntryIgnoringCase(root, QStringLiteral("lang")),
@@ -61,14 +56,14 @@ TEST(FindEntryIgnoringCase, FindsAnyLetterCaseAndPrefersTheExactSpelling)
               root + QStringLiteral("Lang"));
 }
 
-TEST(ResolvePathIgnoringCase, FollowsExistingComponentsAndKeepsTheRest)
-{
+TEST(ResolvePathIgnoringCase, FollowsExistingComponentsAndKeepsTheRest) {
     QTemporaryDir dir;
     const QString root = dir.path() + u'/';
     makeFolder(root + QStringLiteral("IPOD_CONTROL/itunes"));
 
-    EXPECT_EQ(platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes/iTunesDB")),
-              root + QStringLiteral("IPOD_CONTROL/itunes/iTunesDB"));
+    EXPECT_EQ(
+        platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes/iTunesDB")),
+        root + QStringLiteral("IPOD_CONTROL/itunes/iTunesDB"));
     EXPECT_EQ(platform::ResolvePathIgnoringCase(dir.path(), QStringLiteral("ipod_control/")),
               root + QStringLiteral("IPOD_CONTROL/"));
     EXPECT_EQ(platform::ResolvePathIgnoringCase(root, QStringLiteral("New/Folder")),

@@ -18,15 +18,13 @@ class RuntimeDirScope {
 public:
     explicit RuntimeDirScope(const QByteArray& value)
         : hadValue_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")),
-          oldValue_(qgetenv("XDG_RUNTIME_DIR"))
-    {
+          oldValue_(qgetenv("XDG_RUNTIME_DIR")) {
         if (value.isNull())
             qunsetenv("XDG_RUNTIME_DIR");
         else
             qputenv("XDG_RUNTIME_DIR", value);
     }
-    ~RuntimeDirScope()
-    {
+    ~RuntimeDirScope() {
         if (hadValue_)
             qputenv("XDG_RUNTIME_DIR", oldValue_);
         else
@@ -38,32 +36,27 @@ private:
     QByteArray oldValue_;
 };
 
-QString uniqueName()
-{
+QString uniqueName() {
     return QStringLiteral("TrackLarkTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 }  // namespace
 
-TEST(SingleInstance, LivesInTheRuntimeFolderWhenThereIsOne)
-{
+TEST(SingleInstance, LivesInTheRuntimeFolderWhenThereIsOne) {
     QTemporaryDir runtime;
     RuntimeDirScope scope(QFile::encodeName(runtime.path()));
     platform::SingleInstance instance(QStringLiteral("TrackLark"));
     EXPECT_EQ(instance.lockFilePath(), runtime.path() + QStringLiteral("/TrackLark.lock"));
 }
 
-TEST(SingleInstance, CarriesTheUserIdInTheTemporaryFolder)
-{
+TEST(SingleInstance, CarriesTheUserIdInTheTemporaryFolder) {
     RuntimeDirScope scope{QByteArray()};
     platform::SingleInstance instance(QStringLiteral("TrackLark"));
-    EXPECT_EQ(instance.lockFilePath(), platform::TempDir() + QStringLiteral("TrackLark-")
-                                           + QString::number(::getuid())
-                                           + QStringLiteral(".lock"));
+    EXPECT_EQ(instance.lockFilePath(), platform::TempDir() + QStringLiteral("TrackLark-") +
+                                           QString::number(::getuid()) + QStringLiteral(".lock"));
 }
 
-TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstIsGone)
-{
+TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstIsGone) {
     const QString name = uniqueName();
     auto first = std::make_unique<platform::SingleInstance>(name);
     ASSERT_TRUE(first->acquire());
@@ -77,8 +70,7 @@ TEST(SingleInstance, SecondHolderIsRefusedUntilTheFirstIsGone)
     QFile::remove(second.lockFilePath());
 }
 
-TEST(SingleInstance, LockOfAnotherProcessIsSeenAndDropsWhenThatProcessEnds)
-{
+TEST(SingleInstance, LockOfAnotherProcessIsSeenAndDropsWhenThatProcessEnds) {
     const QString name = uniqueName();
     LockHoldingChild child(name);
     ASSERT_TRUE(child.locked());

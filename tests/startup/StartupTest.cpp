@@ -1,6 +1,6 @@
 #include "app/Startup.h"
-#include "app/language/Multilanguage.h"
 #include "app/window/TForm1.h"
+#include "language/Multilanguage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/SingleInstance.h"
@@ -20,14 +20,12 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
+bool writeAll(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
@@ -35,18 +33,16 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 // Whether process `pid` holds a flock on the file `path`, read from
 // /proc/locks without taking any lock ourselves (probing by locking would make
 // the program see a rival copy).
-bool holdsFlockOn(qint64 pid, const QString& path)
-{
+bool holdsFlockOn(qint64 pid, const QString& path) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
     const QByteArray inodeSuffix = ':' + QByteArray::number(quint64(info.st_ino));
     const QList<QByteArray> lines = readAll(QStringLiteral("/proc/locks")).split('\n');
     for (const QByteArray& line : lines) {
         // "1: FLOCK  ADVISORY  WRITE 21590 fe:00:10953647 0 EOF"
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 5 && fields[1] == "FLOCK" && fields[4] == QByteArray::number(pid)
-            && fields[5].endsWith(inodeSuffix))
+        if (fields.size() > 5 && fields[1] == "FLOCK" && fields[4] == QByteArray::number(pid) &&
+            fields[5].endsWith(inodeSuffix))
             return true;
     }
     return false;
@@ -58,25 +54,22 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
+    void init() {
         folder_ = std::make_unique<QTemporaryDir>();
         QVERIFY(folder_->isValid());
-        instanceName_ = QStringLiteral("TrackLarkTest-")
-                        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        instanceName_ =
+            QStringLiteral("TrackLarkTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         platform::OverrideSystemLanguageId(platform::LanguageId{9, 1});
         windowsCreated_ = 0;
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         QFile::remove(platform::SingleInstance(instanceName_).lockFilePath());
         platform::OverrideProgramFolder(QString());
         platform::OverrideSystemLanguageId(std::nullopt);
     }
 
-    void withoutLanguageFolderNothingHappens()
-    {
+    void withoutLanguageFolderNothingHappens() {
         QCOMPARE(RunStartup(seams()), 0);
         QCOMPARE(windowsCreated_, 0);
         QVERIFY(dialogs_.calls().empty());
@@ -84,8 +77,7 @@ private slots:
         QVERIFY2(platform::SingleInstance(instanceName_).acquire(), "the lock was never taken");
     }
 
-    void firstCopyLoadsTheLanguageAndShowsTheMainWindow()
-    {
+    void firstCopyLoadsTheLanguageAndShowsTheMainWindow() {
         makeLanguage("lang", "[Default]\nLanguage=Test\n", "Test.lng",
                      "[Strings]\nWARNING!=Achtung!\n");
         bool checkedInLoop = false;
@@ -114,8 +106,7 @@ private slots:
         QVERIFY2(platform::SingleInstance(instanceName_).acquire(), "released after the loop");
     }
 
-    void secondCopyWarnsAndEndsLeavingTheFirstAlone()
-    {
+    void secondCopyWarnsAndEndsLeavingTheFirstAlone() {
         // No language stored yet: the second copy still writes the derived one.
         makeLanguage("Lang", QByteArray(), "chinese_simplified.lng",
                      "[Strings]\n"
@@ -149,8 +140,7 @@ private slots:
         QVERIFY(dialogs_.calls().empty());
     }
 
-    void secondCopyWithoutTheKeysShowsAnEmptyBox()
-    {
+    void secondCopyWithoutTheKeysShowsAnEmptyBox() {
         makeLanguage("Lang", "[Default]\nLanguage=Empty\n", "Empty.lng", "[Strings]\n");
         platform::SingleInstance firstCopy(instanceName_);
         QVERIFY(firstCopy.acquire());
@@ -160,8 +150,7 @@ private slots:
         QCOMPARE(dialogs_.calls()[0].caption, QString());
     }
 
-    void mainWindowHasItsDesignedSizeAndIsCentred()
-    {
+    void mainWindowHasItsDesignedSizeAndIsCentred() {
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -175,8 +164,7 @@ private slots:
         QVERIFY2(offset.manhattanLength() <= 2, "centred on the screen");
     }
 
-    void realProgramWithoutLanguageFolderEndsAtOnce()
-    {
+    void realProgramWithoutLanguageFolderEndsAtOnce() {
         const QString program = folder_->filePath(QStringLiteral("tracklark"));
         QVERIFY(QFile::copy(QStringLiteral(TRACKLARK_PROGRAM), program));
         QProcess process;
@@ -189,8 +177,7 @@ private slots:
                  QStringList{QStringLiteral("tracklark")});
     }
 
-    void realProgramHoldsTheLockUntilItEnds()
-    {
+    void realProgramHoldsTheLockUntilItEnds() {
         const QString program = folder_->filePath(QStringLiteral("tracklark"));
         QVERIFY(QFile::copy(QStringLiteral(TRACKLARK_PROGRAM), program));
         QVERIFY(QDir().mkpath(folder_->filePath(QStringLiteral("Lang"))));
@@ -221,8 +208,7 @@ private slots:
     }
 
 private:
-    StartupSeams seams()
-    {
+    StartupSeams seams() {
         StartupSeams s;
         s.programFolder = folder_->path();
         s.dialogs = &dialogs_;
@@ -236,18 +222,15 @@ private:
     }
 
     void makeLanguage(const char* folder, const QByteArray& settings, const char* file,
-                      const QByteArray& strings)
-    {
+                      const QByteArray& strings) {
         const QString dir = folder_->filePath(QString::fromLatin1(folder));
         QVERIFY(QDir().mkpath(dir));
-        if (!settings.isEmpty())
-            QVERIFY(writeAll(dir + QStringLiteral("/Lang.ini"), settings));
+        if (!settings.isEmpty()) QVERIFY(writeAll(dir + QStringLiteral("/Lang.ini"), settings));
         QVERIFY(writeAll(dir + u'/' + QString::fromLatin1(file), strings));
     }
 
     // The real program with its own lock folder and no display.
-    QProcessEnvironment programEnvironment() const
-    {
+    QProcessEnvironment programEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());

@@ -1,4 +1,4 @@
-#include "app/device/AtomicFileCopy.h"
+#include "device/AtomicFileCopy.h"
 
 #include "db/AtomicFileWrite.h"
 #include "db/DbError.h"
@@ -21,8 +21,7 @@ constexpr qint64 readSliceBytes = qint64(1) << 20;
 
 // The whole file, read in slices; nothing when it cannot be opened or read
 // completely, or is larger than any database.
-std::optional<QByteArray> ReadWholeFile(const QString& path)
-{
+std::optional<QByteArray> ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
         file.size() > tldb::kMaxDatabaseBytes)
@@ -31,8 +30,7 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 got =
             file.read(bytes.data() + done, std::min(readSliceBytes, bytes.size() - done));
-        if (got <= 0)
-            return std::nullopt;
+        if (got <= 0) return std::nullopt;
         done += got;
     }
     return bytes;
@@ -40,12 +38,10 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
 
 }  // namespace
 
-bool CopyFileAtomically(const QString& source, const QString& target)
-{
+bool CopyFileAtomically(const QString& source, const QString& target) {
     // A database is at most some tens of megabytes, so it is held whole.
     const std::optional<QByteArray> bytes = ReadWholeFile(source);
-    if (!bytes)
-        return false;
+    if (!bytes) return false;
     const tldb::DbStatus status =
         tldb::CatchDbError([&] { tldb::WriteFileAtomically(target, *bytes); });
     return status.ok;

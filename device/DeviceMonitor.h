@@ -1,5 +1,5 @@
 #pragma once
-#include "app/device/DeviceScan.h"
+#include "device/DeviceScan.h"
 #include "platform/volumes/MountTableWatcher.h"
 #include "platform/volumes/Volume.h"
 

@@ -1,7 +1,7 @@
-#include "app/language/Multilanguage.h"
+#include "language/Multilanguage.h"
 
-#include "app/language/LanguageNames.h"
-#include "app/language/ProfileFile.h"
+#include "language/LanguageNames.h"
+#include "language/ProfileFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SystemLanguage.h"
 
@@ -18,92 +18,73 @@ namespace {
 QMutex tableMutex;
 std::shared_ptr<const LanguageTable> activeTable = std::make_shared<const LanguageTable>();
 
-void ensureLanguageFolder()
-{
+void ensureLanguageFolder() {
     const QString folder = LanguageFolder();
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
+    if (!QDir(folder).exists()) QDir().mkpath(folder);
 }
 
-QString derivedLanguageName()
-{
+QString derivedLanguageName() {
     return LanguageNameForId(SystemPrimaryLanguage(), SystemSubLanguage());
 }
 
 // "Lang.ini" from scratch: the two lines and nothing else.
-void rewriteSettings(const QString& name)
-{
-    if (!QDir(LanguageFolder()).exists())
-        return;
+void rewriteSettings(const QString& name) {
+    if (!QDir(LanguageFolder()).exists()) return;
     QSaveFile file(LanguageSettingsPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
+    if (!file.open(QIODevice::WriteOnly)) return;
     const QByteArray bytes = "[Default]\r\nLanguage=" + name.toUtf8() + "\r\n";
-    if (file.write(bytes) == bytes.size())
-        file.commit();
+    if (file.write(bytes) == bytes.size()) file.commit();
 }
 
 }  // namespace
 
-QString LanguageFolder()
-{
+QString LanguageFolder() {
     return platform::ResolvePathIgnoringCase(platform::ProgramFolder(), QStringLiteral("Lang/"));
 }
 
-QString LanguageSettingsPath()
-{
+QString LanguageSettingsPath() {
     return platform::ResolvePathIgnoringCase(LanguageFolder(), QStringLiteral("Lang.ini"));
 }
 
-QString GetLanguageName()
-{
+QString GetLanguageName() {
     ensureLanguageFolder();
-    const QString stored =
-        profile::ReadString(LanguageSettingsPath(), QStringLiteral("Default"),
-                            QStringLiteral("Language"));
-    if (!stored.isEmpty())
-        return stored;
+    const QString stored = profile::ReadString(LanguageSettingsPath(), QStringLiteral("Default"),
+                                               QStringLiteral("Language"));
+    if (!stored.isEmpty()) return stored;
     const QString name = derivedLanguageName();
     rewriteSettings(name);
     return name;
 }
 
-QString LanguageFilePath()
-{
+QString LanguageFilePath() {
     return platform::ResolvePathIgnoringCase(LanguageFolder(),
                                              GetLanguageName() + QStringLiteral(".lng"));
 }
 
-void LoadLanguage()
-{
+void LoadLanguage() {
     auto table = std::make_shared<const LanguageTable>(
         profile::ReadSection(LanguageFilePath(), QStringLiteral("strings")));
     QMutexLocker lock(&tableMutex);
     activeTable = std::move(table);
 }
 
-std::shared_ptr<const LanguageTable> CurrentLanguageTable()
-{
+std::shared_ptr<const LanguageTable> CurrentLanguageTable() {
     QMutexLocker lock(&tableMutex);
     return activeTable;
 }
 
-QString Translate(const QString& key)
-{
+QString Translate(const QString& key) {
     const auto table = CurrentLanguageTable();
     for (const auto& [entryKey, value] : *table) {
-        if (entryKey.compare(key, Qt::CaseInsensitive) == 0)
-            return value;
+        if (entryKey.compare(key, Qt::CaseInsensitive) == 0) return value;
     }
     return {};
 }
 
-int SystemPrimaryLanguage()
-{
+int SystemPrimaryLanguage() {
     return platform::SystemDefaultLanguageId().primary;
 }
 
-int SystemSubLanguage()
-{
+int SystemSubLanguage() {
     return platform::SystemDefaultLanguageId().sub;
 }

@@ -1,6 +1,6 @@
-#include "app/device/DeviceMonitor.h"
+#include "device/DeviceMonitor.h"
 
-#include "app/device/DeviceRemoval.h"
+#include "device/DeviceRemoval.h"
 #include "platform/volumes/MountedVolumeSource.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,13 +14,10 @@ constexpr int removalPollIntervalMs = 3000;
 }  // namespace
 
 DeviceMonitor::DeviceMonitor(QObject* parent)
-    : DeviceMonitor(std::make_unique<platform::MountedVolumeSource>(), parent)
-{
-}
+    : DeviceMonitor(std::make_unique<platform::MountedVolumeSource>(), parent) {}
 
 DeviceMonitor::DeviceMonitor(std::unique_ptr<platform::VolumeSource> volumes, QObject* parent)
-    : QObject(parent), volumes_(std::move(volumes))
-{
+    : QObject(parent), volumes_(std::move(volumes)) {
     scanTimer_.setInterval(scanIntervalMs);
     removalPoll_.setInterval(removalPollIntervalMs);
     bindingPool_.setMaxThreadCount(1);
@@ -32,55 +29,43 @@ DeviceMonitor::DeviceMonitor(std::unique_ptr<platform::VolumeSource> volumes, QO
             &DeviceMonitor::onBindingFinished);
 }
 
-DeviceMonitor::~DeviceMonitor()
-{
+DeviceMonitor::~DeviceMonitor() {
     // At shutdown only; the copy is atomic, but a process that exits in the
     // middle would leave its temporary file on the device.
     binding_.waitForFinished();
 }
 
-void DeviceMonitor::SetScanDrivenExternally(bool external)
-{
+void DeviceMonitor::SetScanDrivenExternally(bool external) {
     scanDrivenExternally_ = external;
-    if (external)
-        scanTimer_.stop();
+    if (external) scanTimer_.stop();
 }
 
-void DeviceMonitor::SetBinder(Binder binder)
-{
+void DeviceMonitor::SetBinder(Binder binder) {
     binder_ = std::move(binder);
 }
 
-void DeviceMonitor::Start()
-{
-    if (boundRoot_.isEmpty())
-        resumeScan();
+void DeviceMonitor::Start() {
+    if (boundRoot_.isEmpty()) resumeScan();
 }
 
-bool DeviceMonitor::IsScanning() const
-{
+bool DeviceMonitor::IsScanning() const {
     return scanDrivenExternally_ ? boundRoot_.isEmpty() : scanTimer_.isActive();
 }
 
-bool DeviceMonitor::IsBinding() const
-{
+bool DeviceMonitor::IsBinding() const {
     return bindingInFlight_;
 }
 
-QString DeviceMonitor::BoundRoot() const
-{
+QString DeviceMonitor::BoundRoot() const {
     return boundRoot_;
 }
 
-void DeviceMonitor::ScanNow()
-{
+void DeviceMonitor::ScanNow() {
     // A dropped binding may still be writing its backup; the next one waits
     // for it rather than copy to the same file at the same time.
-    if (!boundRoot_.isEmpty() || bindingRunning_)
-        return;
+    if (!boundRoot_.isEmpty() || bindingRunning_) return;
     const std::optional<QString> root = FindDeviceRoot(volumes_->Volumes());
-    if (!root)
-        return;
+    if (!root) return;
     scanTimer_.stop();
     boundRoot_ = *root;
     removalPoll_.start();
@@ -89,8 +74,7 @@ void DeviceMonitor::ScanNow()
     startBinding(*root);
 }
 
-void DeviceMonitor::startBinding(const QString& root)
-{
+void DeviceMonitor::startBinding(const QString& root) {
     bindingInFlight_ = true;
     bindingRunning_ = true;
     const std::uint64_t generation = ++generation_;
@@ -101,8 +85,7 @@ void DeviceMonitor::startBinding(const QString& root)
     }));
 }
 
-void DeviceMonitor::onBindingFinished()
-{
+void DeviceMonitor::onBindingFinished() {
     bindingRunning_ = false;
     const BindingResult result = binding_.result();
     if (!bindingInFlight_ || result.generation != generation_)
@@ -111,10 +94,8 @@ void DeviceMonitor::onBindingFinished()
     emit deviceFound(result.binding.root, result.binding.dbPath);
 }
 
-void DeviceMonitor::CheckRemoval()
-{
-    if (boundRoot_.isEmpty() || !IsBoundVolumeGone(boundRoot_, volumes_->Volumes()))
-        return;
+void DeviceMonitor::CheckRemoval() {
+    if (boundRoot_.isEmpty() || !IsBoundVolumeGone(boundRoot_, volumes_->Volumes())) return;
     boundRoot_.clear();
     removalPoll_.stop();
     ++generation_;
@@ -127,10 +108,8 @@ void DeviceMonitor::CheckRemoval()
     emit deviceRemoved();
 }
 
-void DeviceMonitor::resumeScan()
-{
-    if (!scanDrivenExternally_)
-        scanTimer_.start();
+void DeviceMonitor::resumeScan() {
+    if (!scanDrivenExternally_) scanTimer_.start();
 }
 
 }  // namespace device

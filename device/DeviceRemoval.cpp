@@ -1,4 +1,4 @@
-#include "app/device/DeviceRemoval.h"
+#include "device/DeviceRemoval.h"
 
 #include <QFileInfo>
 
@@ -6,10 +6,8 @@
 
 namespace device {
 
-bool IsBoundVolumeGone(const QString& boundRoot, const QList<platform::Volume>& volumes)
-{
-    if (!QFileInfo(boundRoot).isDir())
-        return true;
+bool IsBoundVolumeGone(const QString& boundRoot, const QList<platform::Volume>& volumes) {
+    if (!QFileInfo(boundRoot).isDir()) return true;
     return std::none_of(volumes.cbegin(), volumes.cend(),
                         [&](const platform::Volume& volume) { return volume.root == boundRoot; });
 }

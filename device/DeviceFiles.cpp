@@ -1,21 +1,18 @@
-#include "app/device/DeviceFiles.h"
+#include "device/DeviceFiles.h"
 
 #include "platform/ProgramFolder.h"
 
 namespace device {
 
-QString ITunesFolder(const QString& root)
-{
+QString ITunesFolder(const QString& root) {
     return platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes"));
 }
 
-QString DatabaseFile(const QString& root)
-{
+QString DatabaseFile(const QString& root) {
     return platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes/iTunesDB"));
 }
 
-QString BackupFile(const QString& root)
-{
+QString BackupFile(const QString& root) {
     return platform::ResolvePathIgnoringCase(root,
                                              QStringLiteral("iPod_Control/iTunes/iTunesDB.bak"));
 }

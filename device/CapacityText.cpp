@@ -1,15 +1,14 @@
-#include "app/device/CapacityText.h"
+#include "device/CapacityText.h"
 
-#include "app/language/FormatPattern.h"
-#include "app/language/Multilanguage.h"
+#include "language/FormatPattern.h"
+#include "language/Multilanguage.h"
 #include "platform/DiskSpaceKludge.h"
 
 #include <QDebug>
 
 namespace device {
 
-CapacityPatterns TranslatedCapacityPatterns()
-{
+CapacityPatterns TranslatedCapacityPatterns() {
     // The key of the gigabyte text has a stray space ("%.2 fGB"); it is the
     // key the language files use, so it stays as it is.
     return {Translate(QStringLiteral("Capacity: %.2 fGB Free: %.2f GB")),
@@ -17,16 +16,13 @@ CapacityPatterns TranslatedCapacityPatterns()
 }
 
 std::optional<QString> CapacityText(int64_t totalBytes, int64_t freeBytes,
-                                    const CapacityPatterns& patterns, const QLocale& locale)
-{
-    if (totalBytes < 0)
-        return std::nullopt;
+                                    const CapacityPatterns& patterns, const QLocale& locale) {
+    if (totalBytes < 0) return std::nullopt;
     const double totalMB = static_cast<double>(totalBytes) / 1000000.0;
     const double freeMB = static_cast<double>(freeBytes) / 1000000.0;
     const bool inGigabytes = totalMB >= 1000.0;
     const QString& pattern = inGigabytes ? patterns.gigabytes : patterns.megabytes;
-    if (pattern.isEmpty())
-        return QString();
+    if (pattern.isEmpty()) return QString();
     const double scale = inGigabytes ? 1000.0 : 1.0;
     std::optional<QString> text = FormatTwoFloats(pattern, totalMB / scale, freeMB / scale, locale);
     if (!text)
@@ -35,8 +31,7 @@ std::optional<QString> CapacityText(int64_t totalBytes, int64_t freeBytes,
     return text;
 }
 
-std::optional<QString> DiskInfoText(const QString& root, const QLocale& locale)
-{
+std::optional<QString> DiskInfoText(const QString& root, const QLocale& locale) {
     return CapacityText(DriveTotalBytes(root), DriveFreeBytes(root), TranslatedCapacityPatterns(),
                         locale);
 }
