@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libtag1-dev libmediainfo-dev libmpg123-dev libsndfile1-dev
+  libtag1-dev libmediainfo-dev libmpg123-dev libsndfile1-dev libsdl2-dev
   lame sox
 )
 if [[ "${1:-}" == "--test" ]]; then
