@@ -1,0 +1,134 @@
+#pragma once
+#include "platform/audio/AudioPlayer.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace core {
+
+// One row of the song list as the preview player reads it.
+struct PreviewSong {
+    QString title;
+    QString location;  // the File Path column, ":iPod_Control:Music:F01:ABCD.mp3"
+    QString songId;    // the Song ID column, decimal
+};
+
+// The song list the player walks; the window's list implements it.
+class PreviewSongList {
+public:
+    virtual ~PreviewSongList() = default;
+    virtual int count() const = 0;
+    virtual PreviewSong at(int row) const = 0;
+    virtual QList<int> selectedRows() const = 0;
+};
+
+// What the player row shows; the row widget draws exactly this.
+struct PlayerRowView {
+    bool present = false;     // false: no audio output, the controls are disabled
+    bool pauseGlyph = false;  // PlaySong shows Beep1 (pause) while playing, else Beep2
+    QString elapsed = QStringLiteral("00:00:00");
+    QString title;
+    bool titleVisible = false;
+    int stateImage = -1;           // 0 playing, 1 paused, -1 empty
+    int position = 0;              // 0 .. PositionRange
+    bool positionEnabled = false;  // a song is loaded (playing or paused)
+    int volume = 0;                // 0 .. VolumeRange
+};
+
+// The preview player of the main window without its widgets: the handlers of
+// the player row, the 50 ms refresh, the walk to the next song and the state
+// of the row. All of it runs on the GUI thread; the component does the audio
+// on its own thread and reports the end of a song here.
+class PreviewPlayer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int PositionRange = 200;
+    static constexpr int VolumeRange = 66;
+    static constexpr int StartVolume = 200;
+    enum Kind { M4a = 0, Mp3 = 1, Mp4 = 2, Wav = 3, Other = -1 };
+    enum Shown : uint8_t { ShownPlaying = 0, ShownPaused = 1, ShownStopped = 2 };
+
+    struct Environment {
+        std::function<bool()> dbBusy;
+        std::function<bool()> databaseBound;
+        // The song's file on the device; empty when missing or not safe to open.
+        std::function<QString(const QString& location)> songFile;
+    };
+
+    // `player` may be null (no audio output): the player is then switched off.
+    PreviewPlayer(std::unique_ptr<platform::AudioPlayer> player, const PreviewSongList& songs,
+                  Environment environment, QObject* parent = nullptr);
+    ~PreviewPlayer() override;
+
+    // --- Handlers -----------------------------------------------------------
+    void FormShow(int volumeSliderWidth);
+    void PlayMp3SongClick();
+    void PlaySongClick();
+    void stopPlayClick();
+    void PlayTimerTimer();
+    void SongPlayListSelectItem();
+    void SliderMouseDown(int x, int sliderWidth);
+    void SliderChange(int position);
+    void SliderMouseUp();
+    void SoundSliderMouseDown(int x);
+    void SoundSliderChange(int position, int sliderWidth);
+    void Image1Click(int sliderWidth);
+    void Image2Click(int sliderWidth);
+    // The device went away: stop at once and let go of the file.
+    void deviceRemoved();
+    // The window closes: stop, and end the audio thread.
+    void FormDestroy();
+
+    // --- State read by others -----------------------------------------------
+    bool isPresent() const { return view_.present; }
+    // Whether the song with this id is the one loaded in the player (playing
+    // or paused); such a song is not to be deleted.
+    bool isSongLoaded(const QString& songId) const;
+    const PlayerRowView& view() const { return view_; }
+    platform::AudioPlayer* player() const { return player_.get(); }
+    QTimer* PlayTimer() const { return playTimer_; }
+    bool PreviewHeld() const { return previewHeld_; }
+    bool SeekDragging() const { return seekDragging_; }
+    int PlayingIndex() const { return playingIndex_; }
+    int PlayingKind() const { return playingKind_; }
+    qint64 PlayingSongId() const { return playingSongId_; }
+
+    static int KindOfLocation(const QString& location);
+    static bool IsPlayable(int kind) { return kind == Mp3 || kind == Wav; }
+    static QString ElapsedText(qint64 milliseconds);
+
+signals:
+    void viewChanged();
+    // The handler hands the keyboard back to the song list.
+    void songListFocusWanted();
+
+private:
+    void PlayerPlayEnd();
+    bool PlayNextSong();
+    void StopPreview();
+    void LoadSelectedSong();
+    void setView(const std::function<void(PlayerRowView&)>& change);
+    bool onePlayableSelected(int& row, PreviewSong& song, QString& file) const;
+    void applySoundSlider(int sliderWidth);
+
+    std::unique_ptr<platform::AudioPlayer> player_;
+    const PreviewSongList& songs_;
+    Environment environment_;
+    QTimer* playTimer_;
+    PlayerRowView view_;
+    bool seekDragging_ = false;
+    bool previewHeld_ = false;
+    int playingIndex_ = 0;
+    int playingKind_ = Other;
+    qint64 playingSongId_ = -1;
+    uint8_t shownPlayerState_ = ShownStopped;
+};
+
+}  // namespace core
