@@ -253,8 +253,9 @@ void PreviewPlayer::SliderChange(int position) {
         player_->SeekMs(qint64(view_.position) * player_->LengthMs() / PositionRange);
 }
 
-void PreviewPlayer::SliderMouseUp() {
+void PreviewPlayer::SliderMouseUp(int position) {
     if (!player_ || !IsPlayable(playingKind_)) return;
+    view_.position = qBound(0, position, PositionRange);
     if (player_->CanSeek())
         player_->SeekMs(qint64(view_.position) * player_->LengthMs() / PositionRange);
     seekDragging_ = false;

@@ -76,7 +76,7 @@ public:
     void SongPlayListSelectItem();
     void SliderMouseDown(int x, int sliderWidth);
     void SliderChange(int position);
-    void SliderMouseUp();
+    void SliderMouseUp(int position);
     void SoundSliderMouseDown(int x);
     void SoundSliderChange(int position, int sliderWidth);
     void Image1Click(int sliderWidth);

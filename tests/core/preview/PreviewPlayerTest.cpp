@@ -105,11 +105,14 @@ TEST(PreviewPlayer, PullingThePositionSliderSeeksOnReleaseAndHoldsAgainstTheTime
     EXPECT_TRUE(p.preview->SeekDragging());
     p.preview->PlayTimerTimer();
     EXPECT_EQ(p.preview->view().position, 100) << "the timer leaves a held slider alone";
-    p.preview->SliderMouseUp();
+    p.preview->SliderMouseUp(100);
     EXPECT_EQ(p.audio->seeks, QList<qint64>{90000});
     EXPECT_FALSE(p.preview->SeekDragging());
-    p.preview->SliderChange(100);
-    EXPECT_EQ(p.audio->seeks.last(), 90000);
+    // Pulled on to 150 before the release: the change event seeks there too.
+    p.preview->SliderMouseDown(75, 149);
+    p.preview->SliderMouseUp(150);
+    p.preview->SliderChange(150);
+    EXPECT_EQ(p.audio->seeks, (QList<qint64>{90000, 135000, 135000}));
 }
 
 TEST(PreviewPlayer, VolumeSliderFollowsTheDesignedArithmetic) {
