@@ -28,10 +28,10 @@
 
 namespace {
 
-class OneSong final : public core::PreviewSongList {
+class OneSong final : public tlcore::PreviewSongList {
 public:
     int count() const override { return 1; }
-    core::PreviewSong at(int) const override {
+    tlcore::PreviewSong at(int) const override {
         return {QStringLiteral("Five minutes"), QStringLiteral(":five.mp3"), QStringLiteral("1")};
     }
     QList<int> selectedRows() const override { return {0}; }
@@ -81,11 +81,12 @@ int main(int argc, char* argv[]) {
     }
 
     OneSong songs;
-    core::PreviewPlayer::Environment environment;
+    tlcore::PreviewPlayer::Environment environment;
     environment.dbBusy = [] { return false; };
     environment.databaseBound = [] { return true; };
-    environment.songFile = [&file](const QString&) { return file; };
-    core::PreviewPlayer preview(platform::CreateAudioPlayer(), songs, environment);
+    environment.findSongFile =
+        tlcore::PreviewPlayer::SearchNow([&file](const QString&) { return file; });
+    tlcore::PreviewPlayer preview(platform::CreateAudioPlayer(), songs, environment);
     if (!preview.player() || !preview.player()->IsReady()) {
         std::fprintf(stderr, "no audio output\n");
         return 1;

@@ -43,13 +43,13 @@ PlayerRow::PlayerRow(QWidget* parent) : QWidget(parent) {
     PlayerState = new QLabel(this);
     PlayerState->setObjectName(QStringLiteral("PlayerState"));
     PlayerState->setFixedSize(9, 9);
-    StaticText1 = Text(this, "StaticText1", core::PreviewPlayer::ElapsedText(0));
-    PositionSlider = new PlayerSlider(core::PreviewPlayer::PositionRange, this);
+    StaticText1 = Text(this, "StaticText1", tlcore::PreviewPlayer::ElapsedText(0));
+    PositionSlider = new PlayerSlider(tlcore::PreviewPlayer::PositionRange, this);
     PositionSlider->setObjectName(QStringLiteral("PositionSlider"));
     PositionSlider->setFixedWidth(PositionSliderWidth);
     PositionSlider->setEnabled(false);
     Image1 = FlatButton(this, "Image1", QStringLiteral(":/player/volume-min.png"), 12);
-    VolumeSlider = new PlayerSlider(core::PreviewPlayer::VolumeRange, this);
+    VolumeSlider = new PlayerSlider(tlcore::PreviewPlayer::VolumeRange, this);
     VolumeSlider->setObjectName(QStringLiteral("VolumeSlider"));
     VolumeSlider->setFixedWidth(VolumeSliderWidth);
     Image2 = FlatButton(this, "Image2", QStringLiteral(":/player/volume-max.png"), 12);
@@ -75,15 +75,15 @@ PlayerRow::PlayerRow(QWidget* parent) : QWidget(parent) {
     row->addStretch(0);
 }
 
-void PlayerRow::attach(core::PreviewPlayer* preview) {
+void PlayerRow::attach(tlcore::PreviewPlayer* preview) {
     connectTo(preview);
-    connect(preview, &core::PreviewPlayer::viewChanged, this,
+    connect(preview, &tlcore::PreviewPlayer::viewChanged, this,
             [this, preview] { showView(preview->view()); });
     showView(preview->view());
 }
 
-void PlayerRow::connectTo(core::PreviewPlayer* preview) {
-    using core::PreviewPlayer;
+void PlayerRow::connectTo(tlcore::PreviewPlayer* preview) {
+    using tlcore::PreviewPlayer;
     connect(PlaySong, &QToolButton::clicked, preview, &PreviewPlayer::PlaySongClick);
     connect(stopPlay, &QToolButton::clicked, preview, &PreviewPlayer::stopPlayClick);
     connect(PositionSlider, &PlayerSlider::mouseDown, preview,
@@ -103,7 +103,7 @@ void PlayerRow::connectTo(core::PreviewPlayer* preview) {
             [this, preview] { preview->Image2Click(VolumeSlider->width()); });
 }
 
-void PlayerRow::showView(const core::PlayerRowView& view) {
+void PlayerRow::showView(const tlcore::PlayerRowView& view) {
     for (QWidget* control : {static_cast<QWidget*>(PlaySong), static_cast<QWidget*>(stopPlay),
                              static_cast<QWidget*>(Image1), static_cast<QWidget*>(Image2),
                              static_cast<QWidget*>(VolumeSlider)})

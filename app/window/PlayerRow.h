@@ -4,10 +4,10 @@
 class QLabel;
 class QToolButton;
 class PlayerSlider;
-namespace core {
+namespace tlcore {
 class PreviewPlayer;
 struct PlayerRowView;
-}  // namespace core
+}  // namespace tlcore
 
 // The player row of the device strip: play/pause and stop buttons, the state
 // picture, the elapsed time, the position slider, the volume slider between
@@ -22,8 +22,8 @@ public:
     explicit PlayerRow(QWidget* parent = nullptr);
 
     // Routes the controls' events to `preview` and shows its state from now on.
-    void attach(core::PreviewPlayer* preview);
-    void showView(const core::PlayerRowView& view);
+    void attach(tlcore::PreviewPlayer* preview);
+    void showView(const tlcore::PlayerRowView& view);
 
     // Controls under their design names.
     QToolButton* PlaySong = nullptr;
@@ -37,5 +37,5 @@ public:
     QLabel* SongTitle = nullptr;
 
 private:
-    void connectTo(core::PreviewPlayer* preview);
+    void connectTo(tlcore::PreviewPlayer* preview);
 };

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace core {
+namespace tlcore {
 
 namespace {
 
@@ -33,4 +33,4 @@ QString DeviceSongPath(const QString& deviceRoot, const QString& location) {
     return current;
 }
 
-}  // namespace core
+}  // namespace tlcore

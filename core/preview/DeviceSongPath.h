@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace core {
+namespace tlcore {
 
 // The file of a song on the device: its database location (":iPod_Control:
 // Music:F01:ABCD.mp3", folders separated by ':') looked up under the device's
@@ -10,4 +10,4 @@ namespace core {
 // "." or ".." names, '/' or '\' inside a name, or a link pointing out.
 QString DeviceSongPath(const QString& deviceRoot, const QString& location);
 
-}  // namespace core
+}  // namespace tlcore

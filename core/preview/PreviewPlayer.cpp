@@ -1,10 +1,11 @@
 #include "core/preview/PreviewPlayer.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
 
-namespace core {
+namespace tlcore {
 
 namespace {
 
@@ -78,31 +79,54 @@ bool PreviewPlayer::isSongLoaded(const QString& songId) const {
     return view_.present && view_.positionEnabled && songId == QString::number(playingSongId_);
 }
 
+std::function<void(const QStringList&, PreviewPlayer::FoundSongFile)> PreviewPlayer::SearchNow(
+    std::function<QString(const QString& location)> songFile) {
+    return [songFile = std::move(songFile)](const QStringList& locations, FoundSongFile found) {
+        for (int index = 0; index < locations.size(); ++index) {
+            const QString path = songFile(locations[index]);
+            if (!path.isEmpty()) return found(index, path);
+        }
+        found(-1, QString());
+    };
+}
+
+void PreviewPlayer::findSongFile(const QStringList& locations, FoundSongFile then) {
+    const quint64 number = ++search_;
+    QPointer<PreviewPlayer> self(this);
+    environment_.findSongFile(
+        locations, [self, number, then = std::move(then)](int index, const QString& path) {
+            if (self && self->search_ == number) then(index, path);
+        });
+}
+
 void PreviewPlayer::PlayMp3SongClick() {
     if (!environment_.databaseBound() || !isPresent()) return;
     const QList<int> selected = songs_.selectedRows();
     if (selected.size() != 1) return;
-    const PreviewSong song = songs_.at(selected.first());
-    const QString file = environment_.songFile(song.location);
-    if (file.isEmpty()) return;
+    const int row = selected.first();
+    const PreviewSong song = songs_.at(row);
+    // Decided by the name alone, so before the (slower) look at the file.
     const int kind = KindOfLocation(song.location);
     if (!IsPlayable(kind)) return;
-    playingKind_ = kind;
-    playingSongId_ = song.songId.toLongLong();
-    playingIndex_ = selected.first();
-    setView([&](PlayerRowView& view) { view.title = song.title; });
-    if (!player_->OpenFile(file)) {
-        // The next playable song plays, or the player stops; either way the
-        // row is already what it should be.
-        PlayerPlayEnd();
-        return;
-    }
-    playTimer_->start();
-    player_->StartPlaying();
-    previewHeld_ = false;
-    setView([](PlayerRowView& view) {
-        view.positionEnabled = true;
-        view.pauseGlyph = true;
+    findSongFile({song.location}, [this, row, song, kind](int index, const QString& file) {
+        if (index < 0) return;
+        playingKind_ = kind;
+        playingSongId_ = song.songId.toLongLong();
+        playingIndex_ = row;
+        setView([&](PlayerRowView& view) { view.title = song.title; });
+        if (!player_->OpenFile(file)) {
+            // The next playable song plays, or the player stops; either way
+            // the row follows from that.
+            PlayerPlayEnd();
+            return;
+        }
+        playTimer_->start();
+        player_->StartPlaying();
+        previewHeld_ = false;
+        setView([](PlayerRowView& view) {
+            view.positionEnabled = true;
+            view.pauseGlyph = true;
+        });
     });
 }
 
@@ -150,20 +174,22 @@ void PreviewPlayer::StopPreview() {
 void PreviewPlayer::LoadSelectedSong() {
     const QList<int> selected = songs_.selectedRows();
     if (selected.size() != 1 || !player_) return;
-    const PreviewSong song = songs_.at(selected.first());
-    const QString file = environment_.songFile(song.location);
-    if (file.isEmpty()) return;
-    playingSongId_ = song.songId.toLongLong();
-    playingIndex_ = selected.first();
-    playingKind_ = KindOfLocation(song.location);
-    setView([&](PlayerRowView& view) {
-        view.titleVisible = false;
-        view.title = song.title;
+    const int row = selected.first();
+    const PreviewSong song = songs_.at(row);
+    findSongFile({song.location}, [this, row, song](int index, const QString& file) {
+        if (index < 0) return;
+        playingSongId_ = song.songId.toLongLong();
+        playingIndex_ = row;
+        playingKind_ = KindOfLocation(song.location);
+        setView([&](PlayerRowView& view) {
+            view.titleVisible = false;
+            view.title = song.title;
+        });
+        if (IsPlayable(playingKind_)) {
+            player_->OpenFile(file);
+            previewHeld_ = true;
+        }
     });
-    if (IsPlayable(playingKind_)) {
-        player_->OpenFile(file);
-        previewHeld_ = true;
-    }
 }
 
 void PreviewPlayer::SongPlayListSelectItem() {
@@ -185,23 +211,46 @@ bool PreviewPlayer::PlayNextSong() {
         if (songs_.at(row).songId == id) found = row;
     for (int row = playingIndex_ - 1; row >= 0 && found < 0; --row)
         if (songs_.at(row).songId == id) found = row;
-    if (found < 0) return false;
-    // No wrap: after the last item the walk ends.
+    if (found < 0 || found == count - 1) return false;
+    // The walk passes every item after the one found, up to the last: no wrap.
+    QList<int> rows;
+    QList<PreviewSong> candidates;
+    QStringList locations;
     for (int row = found + 1; row < count; ++row) {
         const PreviewSong song = songs_.at(row);
-        playingSongId_ = song.songId.toLongLong();
-        playingIndex_ = row;
-        const int kind = KindOfLocation(song.location);
-        if (!IsPlayable(kind)) continue;
-        const QString file = environment_.songFile(song.location);
-        if (file.isEmpty()) continue;
-        playingKind_ = kind;
-        player_->OpenFile(file);
-        player_->StartPlaying();
-        setView([&](PlayerRowView& view) { view.title = song.title; });
-        return true;
+        if (!IsPlayable(KindOfLocation(song.location))) continue;
+        rows << row;
+        candidates << song;
+        locations << song.location;
     }
-    return false;
+    const PreviewSong last = songs_.at(count - 1);
+    const auto walkedToTheEnd = [this, last, count] {
+        playingSongId_ = last.songId.toLongLong();
+        playingIndex_ = count - 1;
+    };
+    if (rows.isEmpty()) {
+        walkedToTheEnd();
+        return false;
+    }
+    findSongFile(locations,
+                 [this, rows, candidates, walkedToTheEnd](int index, const QString& file) {
+                     if (index < 0) {
+                         walkedToTheEnd();
+                         StopPreview();
+                         return;
+                     }
+                     playFoundSong(rows[index], candidates[index], file);
+                 });
+    return true;
+}
+
+void PreviewPlayer::playFoundSong(int row, const PreviewSong& song, const QString& file) {
+    playingSongId_ = song.songId.toLongLong();
+    playingIndex_ = row;
+    playingKind_ = KindOfLocation(song.location);
+    player_->OpenFile(file);
+    player_->StartPlaying();
+    setView([&](PlayerRowView& view) { view.title = song.title; });
 }
 
 void PreviewPlayer::PlayTimerTimer() {
@@ -290,6 +339,7 @@ void PreviewPlayer::Image2Click(int sliderWidth) {
 }
 
 void PreviewPlayer::deviceRemoved() {
+    ++search_;  // an answer about the vanished device is of no use
     if (!player_) return;
     player_->SetPaused(false);
     player_->StopPlaying();
@@ -309,6 +359,7 @@ void PreviewPlayer::deviceRemoved() {
 }
 
 void PreviewPlayer::FormDestroy() {
+    ++search_;
     playTimer_->stop();
     if (!player_) return;
     player_->SetPaused(false);
@@ -317,4 +368,4 @@ void PreviewPlayer::FormDestroy() {
     player_.reset();  // closes the output and joins the audio thread
 }
 
-}  // namespace core
+}  // namespace tlcore

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +12,7 @@
 
 class QTimer;
 
-namespace core {
+namespace tlcore {
 
 // One row of the song list as the preview player reads it.
 struct PreviewSong {
@@ -55,12 +56,20 @@ public:
     enum Kind { M4a = 0, Mp3 = 1, Mp4 = 2, Wav = 3, Other = -1 };
     enum Shown : uint8_t { ShownPlaying = 0, ShownPaused = 1, ShownStopped = 2 };
 
+    // Reports, on the GUI thread, the first of some songs' locations whose
+    // file is on the device (DeviceSongPath), with its index; -1 and an empty
+    // path when none is. Called with the locations in list order.
+    using FoundSongFile = std::function<void(int index, const QString& path)>;
+
     struct Environment {
         std::function<bool()> dbBusy;
         std::function<bool()> databaseBound;
-        // The song's file on the device; empty when missing or not safe to open.
-        std::function<QString(const QString& location)> songFile;
+        // Looks at the files off the GUI thread (the device may be slow).
+        std::function<void(const QStringList& locations, FoundSongFile found)> findSongFile;
     };
+    // A search that looks at each file at once, on the calling thread.
+    static std::function<void(const QStringList&, FoundSongFile)> SearchNow(
+        std::function<QString(const QString& location)> songFile);
 
     // `player` may be null (no audio output): the player is then switched off.
     PreviewPlayer(std::unique_ptr<platform::AudioPlayer> player, const PreviewSongList& songs,
@@ -111,11 +120,15 @@ signals:
 
 private:
     void PlayerPlayEnd();
+    // Starts the walk to the next playable song; false when there is none to
+    // look at. The song found plays; when none is, the player stops.
     bool PlayNextSong();
+    void playFoundSong(int row, const PreviewSong& song, const QString& file);
+    // Runs `then` with the search's answer unless a later request came first.
+    void findSongFile(const QStringList& locations, FoundSongFile then);
     void StopPreview();
     void LoadSelectedSong();
     void setView(const std::function<void(PlayerRowView&)>& change);
-    bool onePlayableSelected(int& row, PreviewSong& song, QString& file) const;
     void applySoundSlider(int sliderWidth);
 
     std::unique_ptr<platform::AudioPlayer> player_;
@@ -129,6 +142,8 @@ private:
     int playingKind_ = Other;
     qint64 playingSongId_ = -1;
     uint8_t shownPlayerState_ = ShownStopped;
+    // Each search for a file gets a number; only the latest one's answer counts.
+    quint64 search_ = 0;
 };
 
-}  // namespace core
+}  // namespace tlcore

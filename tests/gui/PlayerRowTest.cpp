@@ -12,10 +12,10 @@
 
 namespace {
 
-class OneSongList final : public core::PreviewSongList {
+class OneSongList final : public tlcore::PreviewSongList {
 public:
     int count() const override { return 1; }
-    core::PreviewSong at(int) const override {
+    tlcore::PreviewSong at(int) const override {
         return {QStringLiteral("Song"), QStringLiteral(":M:a.mp3"), QStringLiteral("5")};
     }
     QList<int> selectedRows() const override { return {0}; }
@@ -82,11 +82,12 @@ private slots:
         OneSongList songs;
         auto audio = std::make_unique<FakeAudioPlayer>();
         FakeAudioPlayer* fake = audio.get();
-        core::PreviewPlayer::Environment environment;
+        tlcore::PreviewPlayer::Environment environment;
         environment.dbBusy = [] { return false; };
         environment.databaseBound = [] { return true; };
-        environment.songFile = [](const QString& location) { return "/root" + location; };
-        core::PreviewPlayer preview(std::move(audio), songs, environment);
+        environment.findSongFile = tlcore::PreviewPlayer::SearchNow(
+            [](const QString& location) { return "/root" + location; });
+        tlcore::PreviewPlayer preview(std::move(audio), songs, environment);
         PlayerRow row;
         row.resize(584, 20);
         row.attach(&preview);
@@ -130,11 +131,12 @@ private slots:
 
     void withoutAudioTheControlsAreDisabled() {
         OneSongList songs;
-        core::PreviewPlayer::Environment environment;
+        tlcore::PreviewPlayer::Environment environment;
         environment.dbBusy = [] { return false; };
         environment.databaseBound = [] { return true; };
-        environment.songFile = [](const QString& location) { return location; };
-        core::PreviewPlayer preview(nullptr, songs, environment);
+        environment.findSongFile =
+            tlcore::PreviewPlayer::SearchNow([](const QString& location) { return location; });
+        tlcore::PreviewPlayer preview(nullptr, songs, environment);
         PlayerRow row;
         row.attach(&preview);
         preview.FormShow(row.VolumeSlider->width());

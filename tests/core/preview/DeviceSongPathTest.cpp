@@ -45,14 +45,14 @@ TEST(DeviceSongPath, StaysInsideTheDeviceAndIgnoresLetterCase) {
         {"", false},
     };
     for (const auto& c : cases) {
-        const QString path = core::DeviceSongPath(root, c.location);
+        const QString path = tlcore::DeviceSongPath(root, c.location);
         EXPECT_EQ(!path.isEmpty(), c.found)
             << c.location.toStdString() << " -> " << path.toStdString();
         if (c.found) {
             EXPECT_EQ(path, root + "/iPod_Control/Music/F01/ABCD.mp3");
         }
     }
-    EXPECT_TRUE(core::DeviceSongPath(QString(), ":iPod_Control:Music:F01:ABCD.mp3").isEmpty());
+    EXPECT_TRUE(tlcore::DeviceSongPath(QString(), ":iPod_Control:Music:F01:ABCD.mp3").isEmpty());
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
-using core::PreviewPlayer;
-using core::PreviewSong;
+#include <functional>
+#include <vector>
+
+using tlcore::PreviewPlayer;
+using tlcore::PreviewSong;
 
 namespace {
 
-class ListOfSongs final : public core::PreviewSongList {
+class ListOfSongs final : public tlcore::PreviewSongList {
 public:
     QList<PreviewSong> songs;
     QList<int> selected;
@@ -30,6 +33,23 @@ struct Preview {
     FakeAudioPlayer* audio = nullptr;
     std::unique_ptr<PreviewPlayer> preview;
     int focusRequests = 0;
+    // Searches for files answer at once, or when the test says so.
+    int searches = 0;
+    bool deferSearches = false;
+    std::vector<std::function<void()>> pending;
+
+    void search(const QStringList& locations, const PreviewPlayer::FoundSongFile& found) {
+        for (int index = 0; index < locations.size(); ++index)
+            if (!missing.contains(locations[index]))
+                return found(index, QStringLiteral("/dev-root") + locations[index]);
+        found(-1, QString());
+    }
+    void answerSearches() {
+        auto answers = std::move(pending);
+        pending.clear();
+        for (auto& answer : answers)
+            answer();
+    }
 
     explicit Preview(bool withAudio = true) {
         auto player = withAudio ? std::make_unique<FakeAudioPlayer>() : nullptr;
@@ -37,8 +57,14 @@ struct Preview {
         PreviewPlayer::Environment environment;
         environment.dbBusy = [this] { return busy; };
         environment.databaseBound = [this] { return bound; };
-        environment.songFile = [this](const QString& location) {
-            return missing.contains(location) ? QString() : QStringLiteral("/dev-root") + location;
+        environment.findSongFile = [this](const QStringList& locations,
+                                          PreviewPlayer::FoundSongFile found) {
+            ++searches;
+            if (deferSearches) {
+                pending.push_back([this, locations, found] { search(locations, found); });
+            } else {
+                search(locations, found);
+            }
         };
         preview = std::make_unique<PreviewPlayer>(std::move(player), list, environment);
         QObject::connect(preview.get(), &PreviewPlayer::songListFocusWanted,
@@ -278,6 +304,31 @@ TEST(PreviewPlayer, TheSongInThePlayerIsKnownByItsId) {
     EXPECT_TRUE(p.preview->isSongLoaded("1"));
     EXPECT_FALSE(p.preview->isSongLoaded("2"));
     EXPECT_FALSE(p.preview->isSongLoaded("01"));
+}
+
+TEST(PreviewPlayer, FilesAreLookedAtOnceForAWholeWalkAndOnlyTheLatestAnswerCounts) {
+    Preview p;
+    p.add("A", ":M:a.mp3", "1");
+    p.add("B", ":M:b.m4a", "2");
+    p.add("C", ":M:c.mp3", "3");
+    p.add("D", ":M:d.wav", "4");
+    p.missing.insert(":M:c.mp3");
+    p.play(0);
+    p.deferSearches = true;
+    p.audio->finish();
+    EXPECT_EQ(p.searches, 2) << "one search over C and D, not one per song";
+    ASSERT_EQ(p.pending.size(), 1u);
+    // Before the answer comes the user plays A again: the walk's answer is stale.
+    p.play(0);
+    p.answerSearches();
+    EXPECT_EQ(p.audio->LoadedFile(), QStringLiteral("/dev-root:M:a.mp3"));
+    EXPECT_EQ(p.audio->opened.size(), 2);
+    // And an answer that arrives after the device went away is dropped.
+    p.list.selected = {3};
+    p.preview->stopPlayClick();
+    p.preview->deviceRemoved();
+    p.answerSearches();
+    EXPECT_EQ(p.audio->PlayMode(), platform::NothingOpened);
 }
 
 }  // namespace
