@@ -38,13 +38,13 @@ std::optional<QByteArray> ReadWholeFile(const QString& path) {
 
 }  // namespace
 
-bool CopyFileAtomically(const QString& source, const QString& target) {
-    // A database is at most some tens of megabytes, so it is held whole.
-    const std::optional<QByteArray> bytes = ReadWholeFile(source);
-    if (!bytes) return false;
-    const tldb::DbStatus status =
-        tldb::CatchDbError([&] { tldb::WriteFileAtomically(target, *bytes); });
-    return status.ok;
+tldb::DbStatus CopyFileAtomically(const QString& source, const QString& target) {
+    return tldb::CatchDbError([&] {
+        // A database is at most some tens of megabytes, so it is held whole.
+        const std::optional<QByteArray> bytes = ReadWholeFile(source);
+        if (!bytes) throw tldb::DbError::Io(source, QStringLiteral("cannot be read"));
+        tldb::WriteFileAtomically(target, *bytes);
+    });
 }
 
 }  // namespace device

@@ -1,4 +1,6 @@
 #pragma once
+#include "db/DbError.h"
+
 #include <QString>
 
 namespace device {
@@ -6,8 +8,9 @@ namespace device {
 // Copies the file `source` over `target` through the database engine's atomic
 // commit: a temporary file beside the target, synced, then renamed over it.
 // The target is the old file or the complete copy, never a part, also when
-// the device is unplugged meanwhile. False when `source` cannot be read or the
-// target cannot be written; the target is then unchanged.
-bool CopyFileAtomically(const QString& source, const QString& target);
+// the device is unplugged meanwhile. Fails (an Io status naming the file) when
+// `source` cannot be read or the target cannot be written; the target is then
+// unchanged.
+tldb::DbStatus CopyFileAtomically(const QString& source, const QString& target);
 
 }  // namespace device

@@ -5,11 +5,11 @@
 
 namespace device {
 
-bool BackupDatabase(const QString& root) {
+tldb::DbStatus BackupDatabase(const QString& root) {
     return CopyFileAtomically(DatabaseFile(root), BackupFile(root));
 }
 
-bool RestoreDatabase(const QString& root) {
+tldb::DbStatus RestoreDatabase(const QString& root) {
     return CopyFileAtomically(BackupFile(root), DatabaseFile(root));
 }
 

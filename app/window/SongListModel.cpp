@@ -19,18 +19,18 @@ QStringList ColumnCaptionKeys() {
 SongListModel::SongListModel(QObject* parent)
     : QAbstractTableModel(parent), headers_(DesignedColumnCaptions()) {}
 
-void SongListModel::setRows(std::shared_ptr<const WindowCatalogue::SongRecords> songs,
+void SongListModel::setRows(std::shared_ptr<const tldb::Catalogue> catalogue,
                             std::vector<int> rows) {
     beginResetModel();
-    songs_ = std::move(songs);
+    catalogue_ = std::move(catalogue);
     rows_ = std::move(rows);
     endResetModel();
 }
 
 void SongListModel::clear() {
-    if (rows_.empty() && !songs_) return;
+    if (rows_.empty() && !catalogue_) return;
     beginResetModel();
-    songs_.reset();
+    catalogue_.reset();
     rows_.clear();
     endResetModel();
 }
@@ -42,8 +42,8 @@ void SongListModel::setHeaderTexts(const QStringList& captions) {
 }
 
 const tldb::TSongInfo* SongListModel::songAt(int row) const {
-    if (!songs_ || row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
-    return &(*songs_)[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)])];
+    if (!catalogue_ || row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
+    return &catalogue_->SongList[static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)])];
 }
 
 int SongListModel::rowCount(const QModelIndex& parent) const {

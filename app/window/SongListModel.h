@@ -1,5 +1,5 @@
 #pragma once
-#include "app/window/WindowCatalogue.h"
+#include "db/Catalogue.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-// The rows of the song list: positions into a shared, read-only list of song
-// records. A model rather than one widget item per cell keeps a list of tens
+// The rows of the song list: positions into the song records of a shared,
+// read-only catalogue. A model rather than one widget item per cell keeps a list of tens
 // of thousands of songs quick to fill and to scroll.
 //
 // Column n shows the record's text slot n: 0 Title, 1 Album, 2 Artist,
@@ -22,8 +22,8 @@ public:
 
     explicit SongListModel(QObject* parent = nullptr);
 
-    // Shows the records of `songs` at `rows`, in that order.
-    void setRows(std::shared_ptr<const WindowCatalogue::SongRecords> songs, std::vector<int> rows);
+    // Shows the song records of `catalogue` at `rows`, in that order.
+    void setRows(std::shared_ptr<const tldb::Catalogue> catalogue, std::vector<int> rows);
     void clear();
 
     // The column captions, in column order (nine texts).
@@ -40,7 +40,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    std::shared_ptr<const WindowCatalogue::SongRecords> songs_;
+    std::shared_ptr<const tldb::Catalogue> catalogue_;
     std::vector<int> rows_;
     QStringList headers_;
 };

@@ -1,18 +1,24 @@
 #include "app/window/TForm1.h"
 
 #include "app/window/SongListModel.h"
+#include "core/JobFailure.h"
+#include "core/LibrarySession.h"
 #include "language/Multilanguage.h"
+#include "platform/Dialogs.h"
 #include "platform/Files.h"
 
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
-#include <QThread>
 #include <QTimer>
 
 TForm1::TForm1(QWidget* parent) : TForm1(Seams{}, parent) {}
 
-TForm1::TForm1(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::move(seams)) {
+TForm1::TForm1(Seams seams, QWidget* parent)
+    : QMainWindow(parent),
+      session_(std::make_unique<tlcore::LibrarySession>(std::move(seams.volumes))),
+      DbBusy(session_->DbBusy),
+      seams_(std::move(seams)) {
     setWindowTitle(QStringLiteral("Track Lark"));
     resize(DesignedClientWidth, DesignedClientHeight);
     buildControls();
@@ -23,7 +29,6 @@ TForm1::TForm1(Seams seams, QWidget* parent) : QMainWindow(parent), seams_(std::
 
 // What the window does once its controls exist: the temporary folder, the
 // interface language with its submenu (which applies the chosen language).
-// The catalogue lists exist from the start (WindowCatalogue).
 void TForm1::FormCreate() {
     tempDir_ = platform::TempDir();
     GetLanguageName();
@@ -31,22 +36,30 @@ void TForm1::FormCreate() {
     buildLanguageMenu();
 }
 
-// No worker may outlive the window: each is asked to stop and joined before
-// the controls and the catalogue go away.
+// Nothing the core still runs may reach the window: its jobs are cancelled
+// first, then the controls go while the core they ask still exists, and the
+// core (a member) joins the jobs' bodies last.
 TForm1::~TForm1() {
     PlayTimer->stop();
     Timer1->stop();
-    stopWorkers();
+    session_->runner().cancelAll();
+    delete takeCentralWidget();
 }
 
-void TForm1::stopWorkers() {
-    ++generation_;
-    for (const QPointer<QThread>& worker : std::as_const(workers_)) {
-        if (worker) worker->requestInterruption();
-    }
-    for (const QPointer<QThread>& worker : std::as_const(workers_)) {
-        if (worker) worker->wait();
-    }
+const tldb::Catalogue& TForm1::catalogue() const {
+    return session_->catalogue();
+}
+
+const QString& TForm1::IpodDrive() const {
+    return session_->IpodDrive();
+}
+
+const QString& TForm1::DbPath() const {
+    return session_->DbPath();
+}
+
+device::DeviceMonitor* TForm1::deviceMonitor() const {
+    return session_->deviceMonitor();
 }
 
 void TForm1::setStatusText(const QString& text) {
@@ -54,6 +67,12 @@ void TForm1::setStatusText(const QString& text) {
     TmpMsg->adjustSize();
     iPodInfoResize();
     emit statusTextChanged(text);
+}
+
+// The standard error box: the engine's own words, which name the offset of
+// a damaged chunk.
+void TForm1::showFailure(const tlcore::JobFailure& failure) {
+    platform::dialogs().showMessage(failure.message, windowTitle(), platform::MessageIcon::Error);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

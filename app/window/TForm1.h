@@ -1,6 +1,6 @@
 #pragma once
 #include "app/window/MainWindowMenus.h"
-#include "app/window/WindowCatalogue.h"
+#include "db/Catalogue.h"
 #include "platform/volumes/Volume.h"
 
 #include <QMainWindow>
@@ -20,11 +20,15 @@ class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class SongListModel;
-class selectModeThread;
-class ShowSelectSongThread;
 namespace device {
 class DeviceMonitor;
 }
+namespace tlcore {
+class LibrarySession;
+struct JobFailure;
+class ShowSelectSongThread;
+class selectModeThread;
+}  // namespace tlcore
 
 // The main window: the device strip on top, the mode box and the tree of
 // groups on the left, the song list on the right, and the menus.
@@ -32,20 +36,21 @@ class DeviceMonitor;
 // Its work is split by concern over several files:
 //   TForm1.cpp          creation, destruction, sizing, status text
 //   TForm1Layout.cpp    the controls, their look and their events
-//   TForm1Browse.cpp    the browse modes and the two fills (worker threads)
+//   TForm1Browse.cpp    the browse modes and the two fills (jobs of the core)
 //   TForm1Device.cpp    device found / removed, capacity text, open-database command
 //   TForm1Language.cpp  the "Language" submenu and the re-captioning
 //   TForm1Backup.cpp    the backup and restore commands
 //
-// Threads: the fills run on selectModeThread and ShowSelectSongThread, which
-// never touch widgets; their progress and results come back by queued signals
-// and are applied here, on the GUI thread. Each fill carries the generation
-// it was started in; a removal of the device (or a restore) starts a new
-// generation, asks running workers to stop and drops whatever they still send.
-// DbBusy is set while a fill (or any other long operation) runs; every command
-// that reads or writes the database or the catalogue tests it first.
+// The window holds no state of the library: the application core
+// (tlcore::LibrarySession) owns the binding, the catalogue, DbBusy and every
+// long job. Each handler asks the core for a job and shows what the job
+// reports (progress, results, failures); a failure the engine reports is
+// shown in the standard error box with its detail and offset.
 class TForm1 : public QMainWindow {
     Q_OBJECT
+
+    // First, so that DbBusy below can name its flag.
+    std::unique_ptr<tlcore::LibrarySession> session_;
 
 public:
     // The designed client area and the narrowest the whole window may become.
@@ -93,16 +98,15 @@ public:
     void LanguageItemClick(QAction* item);
     void ApplyLanguage(const QString& name);
 
-    // --- State read by other commands -----------------------------------
-    // Set while a fill or another long operation runs. Long operations of
-    // their own (adding songs, copying) set and clear it the same way.
-    std::atomic<bool> DbBusy{false};
-    const WindowCatalogue& catalogue() const { return catalogue_; }
-    WindowCatalogue& catalogue() { return catalogue_; }
+    // --- State read by other commands (the core's) ----------------------
+    // Set while a job of the core holds the library.
+    std::atomic<bool>& DbBusy;
+    tlcore::LibrarySession* session() const { return session_.get(); }
+    const tldb::Catalogue& catalogue() const;
     // The device's volume root ("" before the first find).
-    const QString& IpodDrive() const { return ipodDrive_; }
+    const QString& IpodDrive() const;
     // The bound database file; empty when none is bound.
-    const QString& DbPath() const { return dbPath_; }
+    const QString& DbPath() const;
     // The device timer runs exactly while no device is found; a found one is
     // bound once its binding (off the GUI thread) has been reported.
     bool isDeviceBound() const;
@@ -111,7 +115,7 @@ public:
     const QStringList& LanguageFiles() const { return languageFiles_; }
     const MainWindowMenus& menus() const { return menus_; }
     SongListModel* songListModel() const { return songListModel_; }
-    device::DeviceMonitor* deviceMonitor() const { return monitor_; }
+    device::DeviceMonitor* deviceMonitor() const;
     // The tree's single root node.
     QTreeWidgetItem* rootNode() const;
 
@@ -136,6 +140,9 @@ signals:
     // A tree fill / song list fill has ended and its results are shown.
     void treeFillFinished();
     void songListFillFinished();
+    // A menu command whose work runs in the core (backup, restore, open) has
+    // shown its outcome.
+    void commandFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -147,7 +154,7 @@ private:
     void applyMinimumWidth();
     void centreOnScreen();
     void setStatusText(const QString& text);
-    void stopWorkers();
+    void showFailure(const tlcore::JobFailure& failure);
     // TForm1Layout.cpp
     void buildControls();
     QWidget* buildDeviceStrip();
@@ -158,41 +165,33 @@ private:
     // TForm1Browse.cpp
     int modeIndexOfRootText() const;
     void startTreeFill(bool readPlaylistNamesFirst);
-    void onPlaylistNamesRead(const QStringList& names, const QStringList& ordinary, bool ok,
-                             const QString& userMessageKey);
     void clearTreeChildren();
     void clearSongList();
     void onTreeChildrenReady(const QStringList& children);
-    void onTreeFillFinished(selectModeThread* worker);
+    void onTreeFillFinished(const tlcore::selectModeThread& job);
+    void onTreeFillFailed(const tlcore::JobFailure& failure);
     void startShowSelectSongThread(const QString& nodeText);
-    void onSongListFillFinished(ShowSelectSongThread* worker);
+    void onSongListFillFinished(const tlcore::ShowSelectSongThread& job);
+    void onSongListFillFailed(const tlcore::JobFailure& failure);
     void endFill(bool treeFill);
     bool selectionChangeAllowed() const;
     // TForm1Device.cpp
     void startDeviceMonitor();
     void onDeviceFound(const QString& root, const QString& dbPath);
     void onDeviceRemoved();
-    bool readPlaylistNames();
-    void showUnsupportedDatabase(const QString& userMessageKey);
-    void cancelRunningFills();
+    void onJobsCancelled();
+    void showDatabaseCaption();
     // TForm1Language.cpp
     void buildLanguageMenu();
     void recaptionMenus();
     void recaptionBrowseControls();
 
     Seams seams_;
-    device::DeviceMonitor* monitor_ = nullptr;
     MainWindowMenus menus_;
     SongListModel* songListModel_ = nullptr;
-    WindowCatalogue catalogue_;
-    QString ipodDrive_;
-    QString dbPath_;
     QString tempDir_;
     QStringList languageFiles_;
     QActionGroup* languageGroup_ = nullptr;
-    // Fills of the current generation deliver results; older ones are dropped.
-    quint64 generation_ = 0;
-    QList<QPointer<QThread>> workers_;
     // The window changes the tree selection itself (clearing, filling) even
     // while busy; only the user's changes are refused then.
     bool changingTreeItself_ = false;

@@ -1,12 +1,14 @@
-// The browse modes and the two fills. The fills run on worker threads; what
-// they send is applied here, on the GUI thread, and only when it belongs to
-// the current generation (a removal of the device starts a new one).
+// The browse modes and the two fills. The fills are jobs of the core; what
+// they report is shown here, on the GUI thread. A fill cancelled by a change
+// of binding reports nothing more.
 #include "app/window/TForm1.h"
 
-#include "app/window/BrowseModes.h"
-#include "app/window/ShowSelectSongThread.h"
 #include "app/window/SongListModel.h"
-#include "app/window/selectModeThread.h"
+#include "core/BrowseModes.h"
+#include "core/JobFailure.h"
+#include "core/LibrarySession.h"
+#include "core/ShowSelectSongThread.h"
+#include "core/selectModeThread.h"
 #include "language/Multilanguage.h"
 
 #include <QComboBox>
@@ -49,54 +51,27 @@ void TForm1::clearSongList() {
 }
 
 // The tree fill: the GUI side of its first and last steps is here, the
-// grouping and the catalogue read run on the thread.
+// grouping and the catalogue read run in the core.
 void TForm1::startSelectModeThread() {
     startTreeFill(false);
 }
 
 void TForm1::startTreeFill(bool readPlaylistNamesFirst) {
-    if (DbBusy.exchange(true)) return;
+    const int modeIndex = ComboBox1->currentIndex();
+    tlcore::selectModeThread* job =
+        session_->FillTree(tlcore::BrowseModeFromIndex(modeIndex), readPlaylistNamesFirst);
+    if (job == nullptr) return;  // busy
     Panel2->setEnabled(false);
     ComboBox1->setEnabled(false);
-    const int modeIndex = ComboBox1->currentIndex();
-    const BrowseMode mode = BrowseModeFromIndex(modeIndex);
     rootNode()->setExpanded(true);
     clearTreeChildren();
     rootNode()->setText(0, ComboBox1->itemText(modeIndex));
-
-    selectModeThread::Input input;
-    input.mode = mode;
-    input.names =
-        mode == BrowseMode::FileType ? catalogue_.FileTypeNames : catalogue_.PlaylistNames;
-    input.songs = catalogue_.SongList;
-    input.dbPath = dbPath_;
-    input.readPlaylistNamesFirst = readPlaylistNamesFirst;
-    auto* worker = new selectModeThread(std::move(input), generation_, this);
-    const quint64 generation = generation_;
-    connect(worker, &selectModeThread::playlistNamesRead, this,
-            [this, generation](const QStringList& names, const QStringList& ordinary, bool ok,
-                               const QString& key) {
-                if (generation == generation_) onPlaylistNamesRead(names, ordinary, ok, key);
-            });
-    connect(worker, &selectModeThread::progress, this, [this, generation](int percent) {
-        if (generation == generation_)
-            setStatusText(progressText("Loading information, Please wait ...", percent));
+    connect(job, &tlcore::Job::progress, this, [this](int percent) {
+        setStatusText(progressText("Loading information, Please wait ...", percent));
     });
-    connect(worker, &selectModeThread::childrenReady, this,
-            [this, generation](const QStringList& children) {
-                if (generation == generation_) onTreeChildrenReady(children);
-            });
-    connect(worker, &QThread::finished, this, [this, worker] { onTreeFillFinished(worker); });
-    workers_.removeAll(nullptr);
-    workers_.append(worker);
-    worker->start();
-}
-
-void TForm1::onPlaylistNamesRead(const QStringList& names, const QStringList& ordinary, bool ok,
-                                 const QString& userMessageKey) {
-    catalogue_.PlaylistNames = names;
-    catalogue_.OrdinaryPlaylists = ordinary;
-    if (!ok) showUnsupportedDatabase(userMessageKey);
+    connect(job, &tlcore::selectModeThread::childrenReady, this, &TForm1::onTreeChildrenReady);
+    connect(job, &tlcore::Job::finished, this, [this, job] { onTreeFillFinished(*job); });
+    connect(job, &tlcore::Job::failed, this, &TForm1::onTreeFillFailed);
 }
 
 void TForm1::onTreeChildrenReady(const QStringList& children) {
@@ -113,15 +88,22 @@ void TForm1::onTreeChildrenReady(const QStringList& children) {
     rootNode()->setExpanded(true);
 }
 
-void TForm1::onTreeFillFinished(selectModeThread* worker) {
-    worker->deleteLater();
-    if (worker->generation() != generation_) return;
-    const selectModeThread::CatalogueResult& result = worker->result();
-    if (result.read) {
-        catalogue_.SongList = result.songList;
-        catalogue_.SongIds = result.songIds;
-        catalogue_.FileTypeNames = result.fileTypeNames;
+void TForm1::onTreeFillFinished(const tlcore::selectModeThread& job) {
+    if (job.catalogueRead()) setStatusText(QString());
+    endFill(true);
+}
+
+// A file that is no database gets its prescribed status text (the core has
+// unbound it); any other failure empties the views, since no part of the
+// catalogue was kept, and is shown in the error box.
+void TForm1::onTreeFillFailed(const tlcore::JobFailure& failure) {
+    clearTreeChildren();
+    clearSongList();
+    if (!failure.userMessageKey.isEmpty()) {
+        setStatusText(Translate(failure.userMessageKey));
+    } else {
         setStatusText(QString());
+        showFailure(failure);
     }
     endFill(true);
 }
@@ -134,46 +116,36 @@ void TForm1::RefreshSonginfo() {
 }
 
 void TForm1::startShowSelectSongThread(const QString& nodeText) {
-    if (DbBusy.exchange(true)) return;
-    ComboBox1->setEnabled(false);
+    if (DbBusy) return;
     // The box shows the mode the tree shows; the tree's mode decides.
     const int modeIndex = modeIndexOfRootText();
     if (modeIndex >= 0) ComboBox1->setCurrentIndex(modeIndex);
-
-    ShowSelectSongThread::Input input;
-    input.NodeText = nodeText;
-    input.mode = BrowseModeFromIndex(modeIndex);
-    input.songs = catalogue_.SongList;
-    input.dbPath = dbPath_;
-    input.ordinaryPlaylistShown = catalogue_.OrdinaryPlaylistShown;
-    auto* worker = new ShowSelectSongThread(std::move(input), generation_, this);
-    const quint64 generation = generation_;
-    connect(worker, &ShowSelectSongThread::progress, this, [this, generation](int percent) {
-        if (generation == generation_)
-            setStatusText(progressText("Loading songs information, Please wait ...", percent));
+    tlcore::ShowSelectSongThread* job =
+        session_->FillSongList(nodeText, tlcore::BrowseModeFromIndex(modeIndex));
+    if (job == nullptr) return;
+    ComboBox1->setEnabled(false);
+    connect(job, &tlcore::Job::progress, this, [this](int percent) {
+        setStatusText(progressText("Loading songs information, Please wait ...", percent));
     });
-    connect(worker, &QThread::finished, this, [this, worker] { onSongListFillFinished(worker); });
-    workers_.removeAll(nullptr);
-    workers_.append(worker);
-    worker->start();
+    connect(job, &tlcore::Job::finished, this, [this, job] { onSongListFillFinished(*job); });
+    connect(job, &tlcore::Job::failed, this, &TForm1::onSongListFillFailed);
 }
 
-void TForm1::onSongListFillFinished(ShowSelectSongThread* worker) {
-    worker->deleteLater();
-    if (worker->generation() != generation_) return;
-    const ShowSelectSongThread::Result& result = worker->result();
-    if (worker->input().mode == BrowseMode::Playlists) {
-        catalogue_.PlaylistTrackIds = result.playlistTrackIds;
-        catalogue_.OrdinaryPlaylistShown = result.ordinaryPlaylistShown;
-    }
-    songListModel_->setRows(worker->input().songs, result.rows);
+void TForm1::onSongListFillFinished(const tlcore::ShowSelectSongThread& job) {
+    songListModel_->setRows(job.input().catalogue, job.result().rows);
     setStatusText(QString());
+    endFill(false);
+}
+
+void TForm1::onSongListFillFailed(const tlcore::JobFailure& failure) {
+    clearSongList();
+    setStatusText(QString());
+    showFailure(failure);
     endFill(false);
 }
 
 // Whatever happened inside a fill, its end makes the window usable again.
 void TForm1::endFill(bool treeFill) {
-    DbBusy = false;
     ComboBox1->setEnabled(true);
     if (treeFill) {
         Panel2->setEnabled(true);

@@ -1,68 +1,54 @@
-// The device side of the window: binding a found device, undoing the binding
+// The device side of the window: showing a bound device, undoing the views
 // when it is removed, the capacity text, and the hidden open-database command.
+// The binding itself is the core's.
 #include "app/window/TForm1.h"
 
 #include "app/window/SongListModel.h"
-#include "db/CatalogueReaders.h"
+#include "core/JobFailure.h"
+#include "core/LibrarySession.h"
+#include "core/OpenDatabaseJob.h"
 #include "device/CapacityText.h"
-#include "device/DeviceFiles.h"
-#include "device/DeviceMonitor.h"
 #include "language/Multilanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/DiskSpaceKludge.h"
-#include "platform/volumes/MountedVolumeSource.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
 void TForm1::startDeviceMonitor() {
-    std::unique_ptr<platform::VolumeSource> volumes = std::move(seams_.volumes);
-    if (!volumes) volumes = std::make_unique<platform::MountedVolumeSource>();
-    monitor_ = new device::DeviceMonitor(std::move(volumes), this);
     // The window's own timer drives the scan, so "Timer1 stopped" keeps
-    // meaning "a device is found" for every command that asks; the monitor's
-    // timer would scan a second time per tick after every removal.
-    monitor_->SetScanDrivenExternally(true);
-    // Timer1 stops with the find itself, not when the binding (the first
-    // backup copy, off the GUI thread) is reported; a device that goes before
-    // then is scanned for again.
-    connect(monitor_, &device::DeviceMonitor::deviceFindStarted, Timer1, &QTimer::stop);
-    connect(monitor_, &device::DeviceMonitor::deviceFindDropped, Timer1,
+    // meaning "a device is found" for every command that asks. Timer1 stops
+    // with the find itself, not when the binding (the first backup copy, off
+    // the GUI thread) is reported; a device that goes before then is scanned
+    // for again.
+    connect(session_.get(), &tlcore::LibrarySession::deviceFindStarted, Timer1, &QTimer::stop);
+    connect(session_.get(), &tlcore::LibrarySession::deviceFindDropped, Timer1,
             qOverload<>(&QTimer::start));
-    connect(monitor_, &device::DeviceMonitor::deviceFound, this, &TForm1::onDeviceFound);
-    connect(monitor_, &device::DeviceMonitor::deviceRemoved, this, &TForm1::onDeviceRemoved);
+    connect(session_.get(), &tlcore::LibrarySession::jobsCancelled, this, &TForm1::onJobsCancelled);
+    connect(session_.get(), &tlcore::LibrarySession::deviceBound, this, &TForm1::onDeviceFound);
+    connect(session_.get(), &tlcore::LibrarySession::deviceRemoved, this, &TForm1::onDeviceRemoved);
     Timer1->start();
 }
 
 void TForm1::Timer1Timer() {
-    monitor_->ScanNow();
+    session_->ScanNow();
 }
 
 // A device still being bound has no DbPath nor drive yet for the commands.
 bool TForm1::isDeviceBound() const {
-    return !Timer1->isActive() && !monitor_->IsBinding();
+    return !Timer1->isActive() && !session_->IsBinding();
 }
 
-// A binding: the monitor has stopped scanning and kept the first backup copy.
-void TForm1::onDeviceFound(const QString& root, const QString& dbPath) {
+// A binding: the core has stopped scanning and kept the first backup copy.
+void TForm1::onDeviceFound(const QString&, const QString& dbPath) {
     Timer1->stop();
-    ipodDrive_ = root;
-    dbPath_ = device::DatabaseFile(root);
     iPodDiskInfo();
     iPodInfo->show();
-    if (dbPath.isEmpty()) {
-        // A device without a database: the capacity only, until it is removed.
-        dbPath_.clear();
-        return;
-    }
-    // A fill still running belongs to the time without a device (a mode
-    // picked meanwhile); the device's own fill replaces it.
-    cancelRunningFills();
+    if (dbPath.isEmpty()) return;  // a device without a database: the capacity only
     clearSongList();
     clearTreeChildren();
     // The playlist titles are read by the tree fill itself, first: a large
@@ -73,33 +59,16 @@ void TForm1::onDeviceFound(const QString& root, const QString& dbPath) {
     startTreeFill(true);
 }
 
-// Reads the playlist titles of DbPath afresh, on the GUI thread (the hidden
-// open command) (titles of an earlier device or
-// database never stay behind). A file that is no database unbinds it and
-// says so in the status text.
-bool TForm1::readPlaylistNames() {
-    catalogue_.PlaylistNames.clear();
-    catalogue_.OrdinaryPlaylists.clear();
-    const tldb::DbStatus status =
-        tldb::ReadPlaylistNames(dbPath_, catalogue_.PlaylistNames, catalogue_.OrdinaryPlaylists);
-    if (status.ok) return true;
-    showUnsupportedDatabase(status.userMessageKey);
-    return false;
+// The core cancelled a fill: the controls it had disabled come back.
+void TForm1::onJobsCancelled() {
+    ComboBox1->setEnabled(true);
+    Panel2->setEnabled(true);
+    setStatusText(QString());
 }
 
-void TForm1::showUnsupportedDatabase(const QString& userMessageKey) {
-    dbPath_.clear();
-    setStatusText(
-        Translate(userMessageKey.isEmpty() ? tldb::kUnsupportedIpodMessage : userMessageKey));
-}
-
-// The monitor has seen the bound volume go and scans again.
+// The core has seen the bound volume go, emptied the catalogue and scans again.
 void TForm1::onDeviceRemoved() {
     if (iPodInfo->isHidden()) return;
-    // A fill still running must not hand the emptied catalogue results read
-    // from the vanished file: it is cancelled and whatever it sends dropped.
-    cancelRunningFills();
-    dbPath_.clear();
     iPodInfo->hide();
     iPodInfo->setFixedHeight(DeviceStripHeight);  // the player row folds away
     ShowMp3->show();
@@ -107,29 +76,17 @@ void TForm1::onDeviceRemoved() {
     Timer1->start();
     clearTreeChildren();
     clearSongList();
-    catalogue_.Clear();
     platform::dialogs().showMessage(
         Translate(QStringLiteral("iPod has been disconnected with the computer!")), windowTitle(),
         platform::MessageIcon::Warning);
 }
 
-void TForm1::cancelRunningFills() {
-    ++generation_;
-    for (const QPointer<QThread>& worker : std::as_const(workers_)) {
-        if (worker) worker->requestInterruption();
-    }
-    if (DbBusy.exchange(false)) {
-        ComboBox1->setEnabled(true);
-        Panel2->setEnabled(true);
-        setStatusText(QString());
-    }
-}
-
 void TForm1::iPodDiskInfo() {
-    if (ipodDrive_.isEmpty()) return;
-    const DriveSpace space =
-        seams_.measureDrive ? seams_.measureDrive(ipodDrive_)
-                            : DriveSpace{DriveTotalBytes(ipodDrive_), DriveFreeBytes(ipodDrive_)};
+    const QString& drive = session_->IpodDrive();
+    if (drive.isEmpty()) return;
+    const DriveSpace space = seams_.measureDrive
+                                 ? seams_.measureDrive(drive)
+                                 : DriveSpace{DriveTotalBytes(drive), DriveFreeBytes(drive)};
     const std::optional<QString> text = device::CapacityText(
         space.totalBytes, space.freeBytes, device::TranslatedCapacityPatterns(), QLocale::system());
     if (!text) return;  // not measurable, or a pattern that cannot show two numbers
@@ -138,27 +95,46 @@ void TForm1::iPodDiskInfo() {
     iPodInfoResize();
 }
 
+// The titles and tracks of the chosen file are read by the core; the tree
+// then lists the titles in file order, unsorted.
 void TForm1::N6Click() {
     const QStringList chosen = platform::dialogs().chooseOpenFiles(
         QString(), QString(), QStringLiteral("iTunesDB (iTunesDB)"), false);
-    // A fill holds the catalogue; binding another file now would mix both.
-    if (!chosen.isEmpty() && !DbBusy) {
-        dbPath_ = chosen.first();
-        clearSongList();
-        clearTreeChildren();
-        if (!readPlaylistNames() || catalogue_.PlaylistNames.isEmpty()) return;
-        {
+    // A job holds the catalogue; binding another file now would mix both.
+    tlcore::OpenDatabaseJob* job =
+        chosen.isEmpty() || DbBusy ? nullptr : session_->OpenDatabase(chosen.first());
+    if (job == nullptr) {
+        showDatabaseCaption();
+        emit commandFinished();
+        return;
+    }
+    clearSongList();
+    clearTreeChildren();
+    connect(job, &tlcore::Job::finished, this, [this] {
+        const QStringList& titles = session_->catalogue().PlaylistNames;
+        if (!titles.isEmpty()) {
             const QScopedValueRollback<bool> itself(changingTreeItself_, true);
-            for (const QString& title : std::as_const(catalogue_.PlaylistNames))
+            for (const QString& title : titles)
                 rootNode()->addChild(new QTreeWidgetItem({title}));
             rootNode()->setExpanded(true);
+            showDatabaseCaption();
         }
-        auto songs = std::make_shared<WindowCatalogue::SongRecords>();
-        tldb::ReadCatalogue(dbPath_, *songs, catalogue_.SongIds, catalogue_.FileTypeNames);
-        catalogue_.SongList = std::move(songs);
-    }
-    if (!dbPath_.isEmpty()) {
-        setWindowTitle(QStringLiteral("ReadiTunesDB---") + QDir::toNativeSeparators(dbPath_));
-        update();
-    }
+        emit commandFinished();
+    });
+    connect(job, &tlcore::Job::failed, this, [this](const tlcore::JobFailure& failure) {
+        if (!failure.userMessageKey.isEmpty()) {
+            setStatusText(Translate(failure.userMessageKey));
+        } else {
+            showFailure(failure);
+            showDatabaseCaption();
+        }
+        emit commandFinished();
+    });
+}
+
+void TForm1::showDatabaseCaption() {
+    if (session_->DbPath().isEmpty()) return;
+    setWindowTitle(QStringLiteral("ReadiTunesDB---") +
+                   QDir::toNativeSeparators(session_->DbPath()));
+    update();
 }

@@ -1,9 +1,9 @@
 // The "Language" submenu and the re-captioning of the window.
 #include "app/window/TForm1.h"
 
-#include "app/window/BrowseModes.h"
 #include "app/window/LanguageFiles.h"
 #include "app/window/SongListModel.h"
+#include "core/BrowseModes.h"
 #include "language/Multilanguage.h"
 #include "language/ProfileFile.h"
 
@@ -119,7 +119,7 @@ void TForm1::recaptionMenus() {
 void TForm1::recaptionBrowseControls() {
     const int modeIndex = ComboBox1->currentIndex();
     ComboBox1->clear();
-    for (const QString& key : ModeCaptionKeys())
+    for (const QString& key : tlcore::ModeCaptionKeys())
         ComboBox1->addItem(Translate(key));
     ComboBox1->setCurrentIndex(modeIndex);
     rootNode()->setText(0, ComboBox1->currentText());

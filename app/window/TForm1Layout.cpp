@@ -1,9 +1,9 @@
 // The controls of the main window, their look and the events they raise.
 #include "app/window/TForm1.h"
 
-#include "app/window/BrowseModes.h"
 #include "app/window/GuardedSelectionModel.h"
 #include "app/window/SongListModel.h"
+#include "core/BrowseModes.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -118,7 +118,7 @@ QWidget* TForm1::buildTreePanel() {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems(DesignedModeCaptions());
+    ComboBox1->addItems(tlcore::DesignedModeCaptions());
     ComboBox1->setCurrentIndex(0);
     setBaseColour(ComboBox1, modeBoxColour);
     setBaseColour(ComboBox1->lineEdit(), modeBoxColour);
@@ -135,7 +135,7 @@ QWidget* TForm1::buildTreePanel() {
     setBaseColour(TreeView1, treeColour);
     TreeView1->setSelectionModel(new GuardedSelectionModel(
         TreeView1->model(), [this] { return selectionChangeAllowed(); }, TreeView1));
-    TreeView1->addTopLevelItem(new QTreeWidgetItem({DesignedModeCaptions().first()}));
+    TreeView1->addTopLevelItem(new QTreeWidgetItem({tlcore::DesignedModeCaptions().first()}));
     panelColumn->addWidget(TreeView1, 1);
 
     Panel1->resize(treePanelWidth, Panel1->height());

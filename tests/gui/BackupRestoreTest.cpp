@@ -54,8 +54,8 @@ private slots:
         Qt::CursorShape shapeDuringMessage = Qt::ArrowCursor;
         env_->dialogs.setOnCall(
             [&](const platform::DialogCall&) { shapeDuringMessage = window_->cursor().shape(); });
-        window_->BackupClick();
-        window_->BackupClick();
+        QVERIFY(TriggerAndWait(*window_, window_->menus().Backup));
+        QVERIFY(TriggerAndWait(*window_, window_->menus().Backup));
         QCOMPARE(env_->dialogs.messages(),
                  QStringList({"E:Backup Complete!", "E:Backup Complete!"}));
         QCOMPARE(shapeDuringMessage, Qt::WaitCursor);
@@ -67,7 +67,7 @@ private slots:
         QFile::remove(backup_);  // made at detection; gone again
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
         QFile::remove(backup_);
-        window_->RestoreClick();
+        QVERIFY(TriggerAndWait(*window_, window_->menus().Restore));
         QCOMPARE(env_->dialogs.messages(), QStringList({"E:Restore Faile!"}));
         QCOMPARE(ChildTexts(*window_), QStringList({"Empty", "Library", "Mix"}));
         QCOMPARE(ReadFile(db_), SmallLibrary());
@@ -78,7 +78,7 @@ private slots:
     // back, the mode is the playlists and the song list waits for a choice.
     void restoreBringsBackADeletedPlaylist() {
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
-        window_->BackupClick();
+        QVERIFY(TriggerAndWait(*window_, window_->menus().Backup));
         QVERIFY(tledit::DeletePlaylist(db_, "Mix").ok);
         QVERIFY(PickModeAndWait(*window_, 2));
         QVERIFY(SelectAndWait(*window_, "abc"));
@@ -89,7 +89,7 @@ private slots:
         env_->dialogs.setOnCall([&](const platform::DialogCall&) {
             reloadWaitedForTheMessage = !window_->DbBusy && filled.isEmpty();
         });
-        window_->RestoreClick();
+        QVERIFY(TriggerAndWait(*window_, window_->menus().Restore));
         QCOMPARE(env_->dialogs.messages().last(), QString("E:Restore Complete!"));
         QVERIFY(reloadWaitedForTheMessage);
         QTRY_VERIFY_WITH_TIMEOUT(filled.count() == 1, 10000);
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
         WriteFile(backup_, "garbage");
         QSignalSpy filled(window_.get(), &TForm1::treeFillFinished);
-        window_->RestoreClick();
+        QVERIFY(TriggerAndWait(*window_, window_->menus().Restore));
         QTRY_VERIFY_WITH_TIMEOUT(filled.count() == 1, 10000);
         QCOMPARE(env_->dialogs.messages(), QStringList({"E:Restore Complete!"}));
         QVERIFY(window_->DbPath().isEmpty());

@@ -2,7 +2,8 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include "app/window/SongListModel.h"
-#include "app/window/selectModeThread.h"
+#include "core/LibrarySession.h"
+#include "core/selectModeThread.h"
 #include "device/DeviceMonitor.h"
 #include "tests/support/DbImageBuilder.h"
 
@@ -52,7 +53,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(filled.count() == 1, 10000);
         QCOMPARE(ChildTexts(*window), QStringList({"Empty", "Library", "Mix"}));
         QCOMPARE(window->ComboBox1->currentIndex(), 0);
-        QCOMPARE(window->catalogue().SongList->size(), std::size_t(4));
+        QCOMPARE(window->catalogue().SongList.size(), std::size_t(4));
         // The first backup copy is the database as first seen.
         QCOMPARE(ReadFile(d + "/iPod_Control/iTunes/iTunesDB.bak"), SmallLibrary());
         QVERIFY(!QFile::exists(f + "/iPod_Control/iTunes/iTunesDB.bak"));
@@ -155,14 +156,14 @@ private slots:
         QVERIFY(window->DbPath().isEmpty());
         QCOMPARE(window->rootNode()->childCount(), 0);
         QCOMPARE(window->SongPlayList->model()->rowCount(), 0);
-        QVERIFY(window->catalogue().SongList->empty());
+        QVERIFY(window->catalogue().SongList.empty());
         QVERIFY(window->catalogue().PlaylistNames.isEmpty());
         QVERIFY(window->catalogue().SongIds.isEmpty());
         QVERIFY(window->catalogue().FileTypeNames.isEmpty());
 
         QVERIFY(BindAndWait(*window, *env.world, root));
         QCOMPARE(ChildTexts(*window), QStringList({"Empty", "Library", "Mix"}));
-        QCOMPARE(window->catalogue().SongList->size(), std::size_t(4));
+        QCOMPARE(window->catalogue().SongList.size(), std::size_t(4));
     }
 
     // A fill that is still reading when the device goes must not bring the
@@ -178,9 +179,10 @@ private slots:
         env.world->volumes = {};
         window->deviceMonitor()->CheckRemoval();
         QVERIFY(!window->DbBusy);
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<selectModeThread*>().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->session()->findChildren<tlcore::selectModeThread*>().isEmpty(), 20000);
         QCOMPARE(window->rootNode()->childCount(), 0);
-        QVERIFY(window->catalogue().SongList->empty());
+        QVERIFY(window->catalogue().SongList.empty());
         QVERIFY(window->catalogue().SongIds.isEmpty());
         QVERIFY(window->TmpMsg->text().isEmpty());
         QVERIFY(window->ComboBox1->isEnabled());
@@ -194,7 +196,8 @@ private slots:
         auto window = env.makeWindow();
         env.world->volumes = {{root, true}};
         QVERIFY(ScanAndWaitForBinding(*window));
-        QPointer<selectModeThread> worker = window->findChild<selectModeThread*>();
+        QPointer<tlcore::selectModeThread> worker =
+            window->session()->findChild<tlcore::selectModeThread*>();
         QVERIFY(worker);
         window.reset();
         QVERIFY(worker.isNull());
@@ -246,10 +249,10 @@ private slots:
         auto window = env.makeWindow();
         QVERIFY(!window->menus().N6->isVisible());
         env.dialogs.queueOpenFiles({db});
-        window->menus().N6->trigger();
+        QVERIFY(TriggerAndWait(*window, window->menus().N6));
         QCOMPARE(window->DbPath(), db);
         QCOMPARE(ChildTexts(*window), QStringList({"Library", "Mix", "Empty"}));  // file order
-        QCOMPARE(window->catalogue().SongList->size(), std::size_t(4));
+        QCOMPARE(window->catalogue().SongList.size(), std::size_t(4));
         QCOMPARE(window->windowTitle(), "ReadiTunesDB---" + QDir::toNativeSeparators(db));
         QVERIFY(window->Timer1->isActive());
     }

@@ -11,6 +11,7 @@ std::unique_ptr<QObject> MakeDeviceBindingTest();
 std::unique_ptr<QObject> MakeBrowseModesTest();
 std::unique_ptr<QObject> MakeLanguageMenuTest();
 std::unique_ptr<QObject> MakeBackupRestoreTest();
+std::unique_ptr<QObject> MakeReaderFailureTest();
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     tests.push_back(MakeBrowseModesTest());
     tests.push_back(MakeLanguageMenuTest());
     tests.push_back(MakeBackupRestoreTest());
+    tests.push_back(MakeReaderFailureTest());
     int failures = 0;
     for (const auto& test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

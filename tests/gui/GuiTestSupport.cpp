@@ -5,6 +5,7 @@
 #include "platform/ProgramFolder.h"
 #include "tests/support/DbImageBuilder.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -230,6 +231,12 @@ bool PickModeAndWait(TForm1& window, int modeIndex) {
     window.ComboBox1->setCurrentIndex(modeIndex);
     window.ComboBox1Select(modeIndex);
     return QTest::qWaitFor([&] { return filled.count() > 0; }, 10000);
+}
+
+bool TriggerAndWait(TForm1& window, QAction* command) {
+    QSignalSpy shown(&window, &TForm1::commandFinished);
+    command->trigger();
+    return QTest::qWaitFor([&] { return shown.count() > 0; }, 10000);
 }
 
 }  // namespace guitest

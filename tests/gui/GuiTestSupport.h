@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QAction;
 class QTreeWidgetItem;
 
 namespace guitest {
@@ -81,5 +82,8 @@ bool BindAndWait(TForm1& window, FakeWorld& world, const QString& root, bool exp
 bool SelectAndWait(TForm1& window, const QString& nodeText);
 // Picks a browse mode (as the user would) and waits for the tree fill.
 bool PickModeAndWait(TForm1& window, int modeIndex);
+// Triggers a menu command whose work runs in the core (backup, restore, the
+// hidden open command) and waits until the window has shown its outcome.
+bool TriggerAndWait(TForm1& window, QAction* command);
 
 }  // namespace guitest

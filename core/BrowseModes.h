@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace tlcore {
+
 // The five ways the tree groups the songs. The index is the position in the
 // mode box ComboBox1; the root node of the tree carries the mode's caption.
 enum class BrowseMode : int {
@@ -33,3 +35,5 @@ std::optional<tldb::SongSlot> ModeSlot(BrowseMode mode);
 // Whether a song's slot text belongs to a group node: exact for file types,
 // ignoring letter case for albums, artists and genres.
 bool SlotMatchesNode(BrowseMode mode, const QString& slotText, const QString& nodeText);
+
+}  // namespace tlcore

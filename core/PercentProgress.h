@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+namespace tlcore {
+
 // Turns "item i of count" into whole percentages, trunc(i / count * 100), and
 // passes each one on only when it differs from the one before: a fill over
 // tens of thousands of songs then sends at most 101 progress events, in order.
@@ -20,3 +22,5 @@ private:
     std::function<void(int)> report_;
     int last_ = -1;
 };
+
+}  // namespace tlcore

@@ -1,4 +1,6 @@
-#include "app/window/BrowseModes.h"
+#include "core/BrowseModes.h"
+
+namespace tlcore {
 
 BrowseMode BrowseModeFromIndex(int index) {
     if (index < 0 || index >= kBrowseModeCount) return BrowseMode::Playlists;
@@ -35,3 +37,5 @@ bool SlotMatchesNode(BrowseMode mode, const QString& slotText, const QString& no
     if (mode == BrowseMode::FileType) return slotText == nodeText;
     return slotText.compare(nodeText, Qt::CaseInsensitive) == 0;
 }
+
+}  // namespace tlcore

@@ -1,0 +1,36 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace tlcore {
+
+class Job;
+
+// Runs jobs on worker threads of its own and owns them until they have ended.
+// Not Qt's global pool: Qt's image conversions for painting split their work
+// over that one and the GUI thread waits for them, so a job holding one of
+// its threads would stall the window after all.
+class JobRunner final : public QObject {
+    Q_OBJECT
+public:
+    explicit JobRunner(QObject* parent = nullptr);
+    // Cancels every job and waits for their bodies: none outlives its owner.
+    ~JobRunner() override;
+
+    // Starts `job` (created on this thread); the runner takes it as a child
+    // and deletes it after its end has been reported.
+    void start(Job* job);
+    // Cancels every job still running; their bodies end at their next check.
+    void cancelAll();
+    // Whether some job's body is still running (cancelled ones included).
+    bool hasRunningJobs() const;
+    // Blocks until every body has returned (shutdown and tests only).
+    void waitForDone();
+
+private:
+    QThreadPool pool_;
+    QList<QPointer<Job>> jobs_;
+};
+
+}  // namespace tlcore

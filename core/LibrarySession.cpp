@@ -1,0 +1,152 @@
+#include "core/LibrarySession.h"
+
+#include "core/DatabaseCopyJobs.h"
+#include "core/OpenDatabaseJob.h"
+#include "core/ShowSelectSongThread.h"
+#include "core/selectModeThread.h"
+#include "device/DeviceFiles.h"
+#include "device/DeviceMonitor.h"
+#include "platform/volumes/MountedVolumeSource.h"
+
+namespace tlcore {
+
+LibrarySession::LibrarySession(std::unique_ptr<platform::VolumeSource> volumes, QObject* parent)
+    : QObject(parent), runner_(this), catalogue_(std::make_shared<const tldb::Catalogue>()) {
+    if (!volumes) volumes = std::make_unique<platform::MountedVolumeSource>();
+    monitor_ = new device::DeviceMonitor(std::move(volumes), this);
+    monitor_->SetScanDrivenExternally(true);
+    connect(monitor_, &device::DeviceMonitor::deviceFindStarted, this,
+            &LibrarySession::deviceFindStarted);
+    connect(monitor_, &device::DeviceMonitor::deviceFindDropped, this,
+            &LibrarySession::deviceFindDropped);
+    connect(monitor_, &device::DeviceMonitor::deviceFound, this, &LibrarySession::onDeviceFound);
+    connect(monitor_, &device::DeviceMonitor::deviceRemoved, this,
+            &LibrarySession::onDeviceRemoved);
+}
+
+LibrarySession::~LibrarySession() {
+    runner_.cancelAll();
+    runner_.waitForDone();
+}
+
+void LibrarySession::ScanNow() {
+    monitor_->ScanNow();
+}
+
+bool LibrarySession::IsBinding() const {
+    return monitor_->IsBinding();
+}
+
+void LibrarySession::onDeviceFound(const QString& root, const QString& dbPath) {
+    // A job still running belongs to the time before this device (a mode
+    // picked meanwhile); what the device's own fill reads replaces it.
+    cancelJobs();
+    ipodDrive_ = root;
+    dbPath_ = dbPath;
+    emit deviceBound(root, dbPath);
+}
+
+void LibrarySession::onDeviceRemoved() {
+    // A job still running must not hand the emptied catalogue what it read
+    // from the vanished file.
+    cancelJobs();
+    dbPath_.clear();
+    clearCatalogue();
+    emit deviceRemoved();
+}
+
+// The device (or its file) is gone or replaced, so the flag no longer guards
+// anything the cancelled jobs could still reach: it is freed at once.
+void LibrarySession::cancelJobs() {
+    runner_.cancelAll();
+    const bool wasHeld = !holder_.isNull();
+    holder_.clear();
+    DbBusy = false;
+    if (wasHeld) emit jobsCancelled();
+}
+
+void LibrarySession::clearCatalogue() {
+    catalogue_ = std::make_shared<const tldb::Catalogue>();
+    playlistTrackIds_.clear();
+    ordinaryPlaylistShown_ = false;
+}
+
+template <typename JobType, typename Apply>
+JobType* LibrarySession::startHolding(JobType* job, Apply apply) {
+    holder_ = job;
+    connect(job, &Job::settled, this, [this, job, apply] {
+        if (holder_ == job) {
+            holder_.clear();
+            DbBusy = false;
+        }
+        if (!job->isCancelled()) apply(*job);
+    });
+    runner_.start(job);
+    return job;
+}
+
+selectModeThread* LibrarySession::FillTree(BrowseMode mode, bool readPlaylistNamesFirst) {
+    if (DbBusy.exchange(true)) return nullptr;
+    selectModeThread::Input input;
+    input.mode = mode;
+    input.catalogue = catalogue_;
+    input.dbPath = dbPath_;
+    input.readPlaylistNamesFirst = readPlaylistNamesFirst;
+    return startHolding(new selectModeThread(std::move(input)), [this](selectModeThread& job) {
+        if (job.failure()) {
+            // No part of an unreadable catalogue stays; a file that is no
+            // database at all is unbound.
+            if (job.titlesUnreadable()) dbPath_.clear();
+            clearCatalogue();
+        } else if (job.catalogue()) {
+            catalogue_ = job.catalogue();
+        }
+    });
+}
+
+ShowSelectSongThread* LibrarySession::FillSongList(const QString& nodeText, BrowseMode mode) {
+    if (DbBusy.exchange(true)) return nullptr;
+    ShowSelectSongThread::Input input;
+    input.NodeText = nodeText;
+    input.mode = mode;
+    input.catalogue = catalogue_;
+    input.dbPath = dbPath_;
+    input.ordinaryPlaylistShown = ordinaryPlaylistShown_;
+    return startHolding(new ShowSelectSongThread(std::move(input)),
+                        [this](ShowSelectSongThread& job) {
+                            if (job.input().mode != BrowseMode::Playlists) return;
+                            if (job.failure()) {
+                                playlistTrackIds_.clear();
+                                return;
+                            }
+                            playlistTrackIds_ = job.result().playlistTrackIds;
+                            ordinaryPlaylistShown_ = job.result().ordinaryPlaylistShown;
+                        });
+}
+
+OpenDatabaseJob* LibrarySession::OpenDatabase(const QString& dbPath) {
+    if (DbBusy.exchange(true)) return nullptr;
+    dbPath_ = dbPath;
+    return startHolding(new OpenDatabaseJob(dbPath), [this](OpenDatabaseJob& job) {
+        if (job.failure()) {
+            if (job.titlesUnreadable()) dbPath_.clear();
+            clearCatalogue();
+            return;
+        }
+        catalogue_ = job.catalogue();
+    });
+}
+
+BackupJob* LibrarySession::Backup() {
+    if (ipodDrive_.isEmpty() || DbBusy.exchange(true)) return nullptr;
+    return startHolding(new BackupJob(ipodDrive_), [](BackupJob&) {});
+}
+
+RestoreJob* LibrarySession::Restore() {
+    if (ipodDrive_.isEmpty() || DbBusy.exchange(true)) return nullptr;
+    return startHolding(new RestoreJob(ipodDrive_), [this](RestoreJob& job) {
+        if (!job.failure()) dbPath_ = device::DatabaseFile(job.deviceRoot());
+    });
+}
+
+}  // namespace tlcore

@@ -1,0 +1,110 @@
+#include "core/selectModeThread.h"
+
+#include "core/UserMessages.h"
+#include "db/CatalogueReaders.h"
+
+#include <QCollator>
+#include <QSet>
+
+#include <algorithm>
+
+namespace tlcore {
+
+selectModeThread::selectModeThread(Input input, QObject* parent)
+    : Job(parent), input_(std::move(input)) {
+    if (!input_.catalogue) input_.catalogue = std::make_shared<const tldb::Catalogue>();
+}
+
+QStringList selectModeThread::CollectGroups(
+    BrowseMode mode, const QStringList& names, const std::vector<tldb::TSongInfo>& songs,
+    const std::function<void(long long, long long)>& progress,
+    const std::function<bool()>& cancelled) {
+    const std::optional<tldb::SongSlot> slot = ModeSlot(mode);
+    QStringList groups;
+    if (mode == BrowseMode::Playlists || mode == BrowseMode::FileType || !slot) {
+        const long long count = names.size();
+        for (long long i = 0; i < count && !cancelled(); ++i) {
+            groups.append(names[static_cast<qsizetype>(i)]);
+            progress(i + 1, count);
+        }
+        return groups;
+    }
+    // Group texts compared whole, ignoring case; case-folded keys make the set.
+    QSet<QString> seen;
+    bool emptyAdded = false;
+    const long long count = static_cast<long long>(songs.size());
+    for (long long i = 0; i < count; ++i) {
+        if ((i & 0x3ff) == 0 && cancelled()) break;
+        const QString& text = songs[static_cast<std::size_t>(i)].Text(*slot);
+        if (text.isEmpty()) {
+            if (!emptyAdded) {
+                groups.append(QString());
+                emptyAdded = true;
+            }
+        } else {
+            const QString key = text.toCaseFolded();
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                groups.append(text);
+            }
+        }
+        progress(i + 1, count);
+    }
+    return groups;
+}
+
+void selectModeThread::SortGroups(QStringList& groups) {
+    QCollator collator;  // the user's locale, letter case significant
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    std::stable_sort(groups.begin(), groups.end(), [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
+}
+
+void selectModeThread::readTitles(QStringList& playlistNames, QStringList& ordinaryPlaylists) {
+    playlistNames.clear();
+    ordinaryPlaylists.clear();
+    const tldb::DbStatus status =
+        tldb::ReadPlaylistNames(input_.dbPath, playlistNames, ordinaryPlaylists);
+    if (status.ok) return;
+    titlesUnreadable_ = true;
+    throw JobFailure{status.kind, status.message, status.offset, kUnsupportedIpodMessage};
+}
+
+void selectModeThread::run(JobControl& control) {
+    const tldb::Catalogue& given = *input_.catalogue;
+    QStringList playlistNames = given.PlaylistNames;
+    QStringList ordinaryPlaylists = given.OrdinaryPlaylists;
+    if (input_.readPlaylistNamesFirst) readTitles(playlistNames, ordinaryPlaylists);
+    const QStringList& names =
+        input_.mode == BrowseMode::FileType ? given.FileTypeNames : playlistNames;
+    QStringList groups = CollectGroups(
+        input_.mode, names, given.SongList,
+        [&control](long long done, long long count) { control.progress(done, count); },
+        [&control] { return control.cancelled(); });
+    if (control.cancelled()) return;
+    SortGroups(groups);
+    control.post([this, groups] { emit childrenReady(groups); });
+
+    auto next = std::make_shared<tldb::Catalogue>();
+    next->PlaylistNames = playlistNames;
+    next->OrdinaryPlaylists = ordinaryPlaylists;
+    if (groups.isEmpty()) {
+        // No groups, no read: the songs stay as they were, under new titles.
+        if (!input_.readPlaylistNamesFirst) return;
+        next->SongList = given.SongList;
+        next->SongIds = given.SongIds;
+        next->FileTypeNames = given.FileTypeNames;
+        catalogue_ = std::move(next);
+        return;
+    }
+    if (control.cancelled()) return;
+    // A catalogue read that fails shows no part of what it read: the job
+    // fails and the session keeps none of it.
+    ThrowIfFailed(
+        tldb::ReadCatalogue(input_.dbPath, next->SongList, next->SongIds, next->FileTypeNames));
+    catalogue_ = std::move(next);
+    catalogueRead_ = true;
+}
+
+}  // namespace tlcore

@@ -1,0 +1,246 @@
+// The library session without any widget: binding, the two fills, the busy
+// flag, reader failures with their kind and offset, backup and restore, and
+// the cancel a removal brings.
+#include "core/DatabaseCopyJobs.h"
+#include "core/LibrarySession.h"
+#include "core/OpenDatabaseJob.h"
+#include "core/ShowSelectSongThread.h"
+#include "core/UserMessages.h"
+#include "core/selectModeThread.h"
+#include "device/DeviceMonitor.h"
+#include "platform/volumes/Volume.h"
+#include "tests/support/DbImageBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace tlcore;
+
+namespace {
+
+struct FakeVolumes final : platform::VolumeSource {
+    explicit FakeVolumes(std::shared_ptr<QList<platform::Volume>> list) : list_(std::move(list)) {}
+    QList<platform::Volume> Volumes() const override { return *list_; }
+    std::shared_ptr<QList<platform::Volume>> list_;
+};
+
+dbtest::BuiltDb Library() {
+    using dbtest::Playlist;
+    using dbtest::Track;
+    return dbtest::DbImageBuilder()
+        .Tracks({Track(11).Title("One").Artist("abc").FileType("MPEG audio file"),
+                 Track(12).Title("Two").Artist("ABC").FileType("WAV audio file"),
+                 Track(13).Title("Three").Artist("Zed").FileType("MPEG audio file")})
+        .Playlists(
+            {Playlist("Library").Master().Items({11, 12, 13}), Playlist("Mix").Items({13, 11})})
+        .Build();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+enum class End { Finished, Failed, None };
+
+// Waits for a job's end (None: no job, or no end in time).
+template <typename JobType>
+End WaitForEnd(JobType* job, JobFailure* failure = nullptr) {
+    if (job == nullptr) return End::None;
+    End end = End::None;
+    QObject::connect(job, &Job::finished, [&] { end = End::Finished; });
+    QObject::connect(job, &Job::failed, [&](const JobFailure& reported) {
+        end = End::Failed;
+        if (failure) *failure = reported;
+    });
+    return QTest::qWaitFor([&] { return end != End::None; }, 10000) ? end : End::None;
+}
+
+template <typename JobType>
+bool Finishes(JobType* job) {
+    return WaitForEnd(job) == End::Finished;
+}
+
+template <typename JobType>
+bool Fails(JobType* job, JobFailure& failure) {
+    return WaitForEnd(job, &failure) == End::Failed;
+}
+
+}  // namespace
+
+class LibrarySessionTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::shared_ptr<QList<platform::Volume>> volumes_;
+    std::unique_ptr<LibrarySession> session_;
+    QString root_, db_, backup_;
+
+    // A device at root_ holding `bytes`, found and bound by the session.
+    bool bind(const QByteArray& bytes) {
+        WriteFile(db_, bytes);
+        *volumes_ = {{root_, true}};
+        QSignalSpy bound(session_.get(), &LibrarySession::deviceBound);
+        session_->ScanNow();
+        return bound.wait(10000) && session_->DbPath() == db_;
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        root_ = dir_->path() + "/ipod";
+        QDir().mkpath(root_ + "/iPod_Control/iTunes");
+        db_ = root_ + "/iPod_Control/iTunes/iTunesDB";
+        backup_ = db_ + ".bak";
+        volumes_ = std::make_shared<QList<platform::Volume>>();
+        session_ = std::make_unique<LibrarySession>(std::make_unique<FakeVolumes>(volumes_));
+    }
+
+    void cleanup() {
+        session_.reset();
+        dir_.reset();
+    }
+
+    void treeFillGroupsThenSwapsInTheCatalogue() {
+        QVERIFY(bind(Library().bytes));
+        selectModeThread* job = session_->FillTree(BrowseMode::Playlists, true);
+        QVERIFY(job != nullptr);
+        QVERIFY(session_->DbBusy);
+        QSignalSpy groups(job, &selectModeThread::childrenReady);
+        QVERIFY(session_->catalogue().SongList.empty());  // not before it has finished
+        QVERIFY(Finishes(job));
+        QVERIFY(!session_->DbBusy);
+        QCOMPARE(groups.count(), 1);
+        QCOMPARE(groups.first().first().toStringList(), QStringList({"Library", "Mix"}));
+        const tldb::Catalogue& catalogue = session_->catalogue();
+        QCOMPARE(catalogue.PlaylistNames, QStringList({"Library", "Mix"}));
+        QCOMPARE(catalogue.OrdinaryPlaylists, QStringList({"Mix"}));
+        QCOMPARE(catalogue.SongIds, QStringList({"11", "12", "13"}));
+        QCOMPARE(catalogue.SongList.size(), std::size_t(3));
+
+        // The next fill groups what this one left: artists, ignoring case.
+        selectModeThread* artists = session_->FillTree(BrowseMode::Artist, false);
+        QSignalSpy artistGroups(artists, &selectModeThread::childrenReady);
+        QVERIFY(Finishes(artists));
+        QCOMPARE(artistGroups.first().first().toStringList(), QStringList({"abc", "Zed"}));
+    }
+
+    void oneJobHoldsTheLibraryAtATime() {
+        QVERIFY(bind(Library().bytes));
+        selectModeThread* fill = session_->FillTree(BrowseMode::Playlists, true);
+        QVERIFY(fill != nullptr);
+        QVERIFY(session_->FillSongList("Mix", BrowseMode::Playlists) == nullptr);
+        QVERIFY(session_->FillTree(BrowseMode::Album, false) == nullptr);
+        QVERIFY(session_->Backup() == nullptr);
+        QVERIFY(session_->Restore() == nullptr);
+        QVERIFY(session_->OpenDatabase(db_) == nullptr);
+        QVERIFY(Finishes(fill));
+        QVERIFY(Finishes(session_->FillSongList("Mix", BrowseMode::Playlists)));
+    }
+
+    void songListFillListsAPlaylistInTrackOrder() {
+        QVERIFY(bind(Library().bytes));
+        QVERIFY(Finishes(session_->FillTree(BrowseMode::Playlists, true)));
+        ShowSelectSongThread* job = session_->FillSongList("Mix", BrowseMode::Playlists);
+        QSignalSpy progress(job, &Job::progress);
+        // The job is gone once its end has been reported; its rows are read then.
+        std::vector<int> rows;
+        connect(job, &Job::finished, this, [&] { rows = job->result().rows; });
+        QVERIFY(Finishes(job));
+        QCOMPARE(rows, std::vector<int>({0, 2}));
+        QCOMPARE(session_->PlaylistTrackIds(), QStringList({"11", "13"}));
+        QVERIFY(session_->OrdinaryPlaylistShown());
+        QCOMPARE(progress.last().first().toInt(), 100);
+    }
+
+    // The third track chunk's size is broken: the fill fails with the
+    // engine's kind and the offset of that chunk, and keeps no part of it.
+    void brokenTrackChunkFailsTheFillWithItsOffset() {
+        dbtest::BuiltDb db = Library();
+        db.SetU32(db.trackStarts[2] + 8, 0x7fffffff);
+        QVERIFY(bind(db.bytes));
+        JobFailure failure;
+        QVERIFY(Fails(session_->FillTree(BrowseMode::Playlists, true), failure));
+        QCOMPARE(failure.kind, tldb::DbErrorKind::Damaged);
+        QCOMPARE(failure.offset, db.trackStarts[2]);
+        QVERIFY(failure.message.contains(QString::number(db.trackStarts[2])));
+        QVERIFY(failure.userMessageKey.isEmpty());
+        QVERIFY(session_->catalogue().SongList.empty());
+        QVERIFY(session_->catalogue().PlaylistNames.isEmpty());
+        QCOMPARE(session_->DbPath(), db_);
+        QVERIFY(!session_->DbBusy);
+    }
+
+    void fileThatIsNoDatabaseIsUnboundWithTheStatusKey() {
+        QVERIFY(bind("this is no database"));
+        JobFailure failure;
+        QVERIFY(Fails(session_->FillTree(BrowseMode::Playlists, true), failure));
+        QCOMPARE(failure.userMessageKey, kUnsupportedIpodMessage);
+        QCOMPARE(failure.kind, tldb::DbErrorKind::Damaged);
+        QVERIFY(session_->DbPath().isEmpty());
+    }
+
+    void openDatabaseBindsAChosenFile() {
+        dbtest::TempDb file(Library().bytes);
+        OpenDatabaseJob* job = session_->OpenDatabase(file.path());
+        QCOMPARE(session_->DbPath(), file.path());
+        QVERIFY(Finishes(job));
+        QCOMPARE(session_->catalogue().PlaylistNames, QStringList({"Library", "Mix"}));
+        QCOMPARE(session_->catalogue().SongList.size(), std::size_t(3));
+    }
+
+    void backupAndRestoreRunAsJobs() {
+        const QByteArray first = Library().bytes;
+        QVERIFY(bind(first));
+        QCOMPARE(ReadFile(backup_), first);  // the first backup copy, at binding
+        QFile::remove(backup_);
+        JobFailure failure;
+        QVERIFY(Fails(session_->Restore(), failure));
+        QCOMPARE(failure.kind, tldb::DbErrorKind::Io);
+        QCOMPARE(ReadFile(db_), first);
+
+        QVERIFY(Finishes(session_->Backup()));
+        QCOMPARE(ReadFile(backup_), first);
+        WriteFile(db_, "changed");
+        QVERIFY(Finishes(session_->Restore()));
+        QCOMPARE(ReadFile(db_), first);
+        QCOMPARE(session_->DbPath(), db_);
+    }
+
+    void removalCancelsTheRunningFillAndEmptiesTheCatalogue() {
+        QVERIFY(bind(dbtest::BuildSyntheticDatabase(20000)));
+        selectModeThread* job = session_->FillTree(BrowseMode::Playlists, true);
+        QSignalSpy finished(job, &Job::finished);
+        QSignalSpy failed(job, &Job::failed);
+        QSignalSpy cancelled(session_.get(), &LibrarySession::jobsCancelled);
+        QSignalSpy removed(session_.get(), &LibrarySession::deviceRemoved);
+        *volumes_ = {};
+        session_->deviceMonitor()->CheckRemoval();
+        QCOMPARE(cancelled.count(), 1);
+        QCOMPARE(removed.count(), 1);
+        QVERIFY(!session_->DbBusy);
+        QVERIFY(session_->DbPath().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!session_->runner().hasRunningJobs(), 20000);
+        QTest::qWait(20);
+        QCOMPARE(finished.count() + failed.count(), 0);
+        QVERIFY(session_->catalogue().SongList.empty());
+        QVERIFY(session_->catalogue().PlaylistNames.isEmpty());
+    }
+};
+
+std::unique_ptr<QObject> MakeLibrarySessionTest() {
+    return std::make_unique<LibrarySessionTest>();
+}
+
+#include "LibrarySessionTest.moc"
