@@ -18,9 +18,10 @@ bool languageFolderExists() {
 }
 
 void warnSecondCopy(platform::Dialogs& dialogs) {
-    dialogs.showMessage(Translate(QStringLiteral("You have the program running all ready!")),
-                        Translate(QStringLiteral("WARNING!")), platform::MessageIcon::Warning,
-                        /*topmost=*/true);
+    dialogs.showMessage(
+        tllang::Translate(QStringLiteral("You have the program running all ready!")),
+        tllang::Translate(QStringLiteral("WARNING!")), platform::MessageIcon::Warning,
+        /*topmost=*/true);
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ int RunStartup(const StartupSeams& seams) {
     if (!languageFolderExists()) return 0;
 
     // Before the lock test, so that the warning speaks the user's language.
-    LoadLanguage();
+    tllang::LoadLanguage();
 
     // Taking the lock is the test: two copies started at the same instant
     // cannot both succeed, which an open-then-create check would allow.

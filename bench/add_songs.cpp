@@ -119,7 +119,8 @@ Timing CopyWithCp(const QStringList& files, const QString& folder) {
 double DatabaseHalf(const QString& dbFile, const QStringList& files) {
     std::vector<tledit::NewTrackFacts> batch;
     for (int i = 0; i < files.size(); ++i) {
-        const MediaFacts facts = ReadMediaFacts(files[i], MediaKind::Mp3);
+        const tlmedia::MediaFacts facts =
+            tlmedia::ReadMediaFacts(files[i], tlmedia::MediaKind::Mp3);
         tledit::NewTrackFacts track;
         track.title = facts.title;
         track.artist = facts.artist;

@@ -35,9 +35,11 @@ void PrintError(const QString& message) {
     StdErr().flush();
 }
 
-int UsageError(const CommandInfo& command, const QString& message) {
+int UsageError(QAnyStringView commandName, const QString& message) {
+    const CommandInfo* command = CommandRegistry::Find(commandName);
+    const QString name = commandName.toString();
     PrintError(QStringLiteral("%1: %2 (usage: tracklark-db %3)")
-                   .arg(command.name, message, command.usage));
+                   .arg(name, message, command ? QString(command->usage) : name));
     return kExitUsage;
 }
 

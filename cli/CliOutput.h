@@ -3,6 +3,7 @@
 // that go with each exit code.
 #include "db/DbError.h"
 
+#include <QAnyStringView>
 #include <QString>
 #include <QTextStream>
 
@@ -16,8 +17,9 @@ void FlushOutput();
 
 // "tracklark-db: <message>" on stderr, newlines folded so it stays one line.
 void PrintError(const QString& message);
-// Prints the error and the command's usage line; returns kExitUsage.
-int UsageError(const CommandInfo& command, const QString& message);
+// Prints the error and the usage line of the command named `commandName`;
+// returns kExitUsage.
+int UsageError(QAnyStringView commandName, const QString& message);
 // Prints a failed engine status as one line ("... at offset N" when it names
 // one); returns kExitUnreadable.
 int ReportDbStatus(const tldb::DbStatus& status);

@@ -1,38 +1,73 @@
 #include "cli/CommandRegistry.h"
 
+#include "cli/commands/Commands.h"
+
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace tlcli {
+namespace {
 
-// A function-local static: registrars in other files may run before any
-// namespace-scope object of this file is constructed.
-std::vector<CommandInfo>& CommandRegistry::Commands() {
-    static std::vector<CommandInfo> commands;
-    return commands;
+constexpr CommandInfo Command(const char* name, const char* summary, const char* usage,
+                              CommandFunction run) {
+    return {QLatin1StringView(name), QLatin1StringView(summary), QLatin1StringView(usage), run};
 }
 
-void CommandRegistry::Register(const CommandInfo& command) {
-    Commands().push_back(command);
+// Sorted by name: --help lists them in this order and Find searches it by halves.
+constexpr std::array kCommands{
+    Command("add", "Copy music files onto the device and add them to its database",
+            "add ROOT [--playlist TITLE] FILE...", RunAddCommand),
+    Command("add-to-playlist", "Add songs (by track id) to a playlist",
+            "add-to-playlist DB TITLE ID...", RunAddToPlaylistCommand),
+    Command("check", "Walk the whole chunk tree and report every broken invariant", "check DB",
+            RunCheckCommand),
+    Command("delete-playlist", "Delete an ordinary playlist (its songs stay)",
+            "delete-playlist DB TITLE", RunDeletePlaylistCommand),
+    Command("delete-songs",
+            "Remove songs from a playlist, or from every playlist and the track list",
+            "delete-songs DB [--playlist TITLE] ID...", RunDeleteSongsCommand),
+    Command("dump", "Print the playlists and tracks as the readers see them", "dump [--json] DB",
+            RunDumpCommand),
+    Command("init", "Create an empty database on a device folder that has none",
+            "init ROOT [--name NAME]", RunInitCommand),
+    Command("new-playlist",
+            "Append a new empty playlist (NewiPod0, NewiPod1, ...) and print its name",
+            "new-playlist DB", RunNewPlaylistCommand),
+    Command("rename-playlist", "Give a playlist a new title", "rename-playlist DB OLD NEW",
+            RunRenamePlaylistCommand),
+    Command("set-info", "Rewrite a song's texts, file size and rating",
+            "set-info DB ID [--title T] [--artist A] [--album A] [--genre G] [--comment C] "
+            "[--composer C] [--size N] [--rating R]",
+            RunSetInfoCommand),
+    Command("set-rating", "Set a song's rating (0 to 100, 20 per star)", "set-rating DB ID RATING",
+            RunSetRatingCommand),
+};
+
+constexpr std::string_view NameOf(const CommandInfo& command) {
+    return {command.name.data(), std::size_t(command.name.size())};
 }
 
-const CommandInfo* CommandRegistry::Find(const QString& name) {
-    for (const CommandInfo& command : Commands()) {
-        if (command.name == name) return &command;
-    }
-    return nullptr;
+static_assert(std::is_sorted(kCommands.begin(), kCommands.end(),
+                             [](const CommandInfo& a, const CommandInfo& b) {
+                                 return NameOf(a) < NameOf(b);
+                             }),
+              "the command table must stay sorted by name");
+
+}  // namespace
+
+const CommandInfo* CommandRegistry::Find(QAnyStringView name) {
+    const auto found =
+        std::lower_bound(kCommands.begin(), kCommands.end(), name,
+                         [](const CommandInfo& command, QAnyStringView wanted) {
+                             return QAnyStringView::compare(command.name, wanted) < 0;
+                         });
+    return found != kCommands.end() && QAnyStringView::compare(found->name, name) == 0 ? &*found
+                                                                                       : nullptr;
 }
 
-std::vector<CommandInfo> CommandRegistry::All() {
-    std::vector<CommandInfo> sorted = Commands();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const CommandInfo& a, const CommandInfo& b) { return a.name < b.name; });
-    return sorted;
-}
-
-CommandRegistrar::CommandRegistrar(const char* name, const char* summary, const char* usage,
-                                   CommandFunction run) {
-    CommandRegistry::Register(
-        {QString::fromUtf8(name), QString::fromUtf8(summary), QString::fromUtf8(usage), run});
+std::span<const CommandInfo> CommandRegistry::All() {
+    return kCommands;
 }
 
 }  // namespace tlcli

@@ -1,49 +1,31 @@
 #pragma once
-// Commands of tracklark-db register themselves: each command file ends with
-//
-//   TRACKLARK_DB_COMMAND(dump, "Print what the readers see",
-//                        "dump [--json] DB", RunDumpCommand)
-//
-// where RunDumpCommand is `int (const QStringList& arguments)` and receives the
-// arguments after the command name. The files are compiled straight into the
-// executable (not a static library), so the registrar objects are never
-// dropped by the linker.
-#include <QString>
+// The commands of tracklark-db: one table in CommandRegistry.cpp, sorted by
+// name, lists each command's name, summary, usage line and function. A new
+// command is a file under commands/ that defines its function (declared in
+// commands/Commands.h) plus one line in that table.
+#include <QAnyStringView>
+#include <QLatin1StringView>
 #include <QStringList>
 
-#include <vector>
+#include <span>
 
 namespace tlcli {
 
 using CommandFunction = int (*)(const QStringList& arguments);
 
 struct CommandInfo {
-    QString name;
-    QString summary;  // one line for the command list of --help
-    QString usage;    // "dump [--json] DB", without the program name
+    QLatin1StringView name;
+    QLatin1StringView summary;  // one line for the command list of --help
+    QLatin1StringView usage;    // "dump [--json] DB", without the program name
     CommandFunction run = nullptr;
 };
 
 class CommandRegistry {
 public:
-    static void Register(const CommandInfo& command);
     // nullptr when no command has that name.
-    static const CommandInfo* Find(const QString& name);
+    static const CommandInfo* Find(QAnyStringView name);
     // Every command, sorted by name.
-    static std::vector<CommandInfo> All();
-
-private:
-    static std::vector<CommandInfo>& Commands();
-};
-
-struct CommandRegistrar {
-    CommandRegistrar(const char* name, const char* summary, const char* usage, CommandFunction run);
+    static std::span<const CommandInfo> All();
 };
 
 }  // namespace tlcli
-
-#define TRACKLARK_DB_COMMAND(name, summary, usage, function)                                  \
-    namespace {                                                                               \
-    const ::tlcli::CommandRegistrar tracklarkDbCommandRegistrar_##name(#name, summary, usage, \
-                                                                       function);             \
-    }

@@ -1,5 +1,5 @@
 // tracklark-db: the command-line tool over the database engine. Each command
-// is a file under commands/ that registers itself; this file only dispatches.
+// is listed in the command table (CommandRegistry.cpp); this file only dispatches.
 #include "cli/CliOutput.h"
 #include "cli/CommandRegistry.h"
 #include "cli/ExitCodes.h"
@@ -22,7 +22,7 @@ void PrintProgramHelp(QTextStream& stream) {
               "DB is an iTunesDB file or the root folder of the device (the folder that\n"
               "holds iPod_Control).\n\nCommands:\n";
     for (const CommandInfo& command : CommandRegistry::All()) {
-        stream << "  " << command.name.leftJustified(18) << command.summary << '\n';
+        stream << "  " << QString(command.name).leftJustified(18) << command.summary << '\n';
     }
     stream << "\nExit codes: 0 fine, 1 problems found or some files not added, 2 the\n"
               "database cannot be read or is refused, 64 usage error.\n";

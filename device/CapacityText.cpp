@@ -11,8 +11,8 @@ namespace device {
 CapacityPatterns TranslatedCapacityPatterns() {
     // The key of the gigabyte text has a stray space ("%.2 fGB"); it is the
     // key the language files use, so it stays as it is.
-    return {Translate(QStringLiteral("Capacity: %.2 fGB Free: %.2f GB")),
-            Translate(QStringLiteral("Capacity: %.2f MB Free: %.2f MB"))};
+    return {tllang::Translate(QStringLiteral("Capacity: %.2 fGB Free: %.2f GB")),
+            tllang::Translate(QStringLiteral("Capacity: %.2f MB Free: %.2f MB"))};
 }
 
 std::optional<QString> CapacityText(int64_t totalBytes, int64_t freeBytes,
@@ -24,7 +24,8 @@ std::optional<QString> CapacityText(int64_t totalBytes, int64_t freeBytes,
     const QString& pattern = inGigabytes ? patterns.gigabytes : patterns.megabytes;
     if (pattern.isEmpty()) return QString();
     const double scale = inGigabytes ? 1000.0 : 1.0;
-    std::optional<QString> text = FormatTwoFloats(pattern, totalMB / scale, freeMB / scale, locale);
+    std::optional<QString> text =
+        tllang::FormatTwoFloats(pattern, totalMB / scale, freeMB / scale, locale);
     if (!text)
         qWarning().noquote() << "capacity pattern of the language file cannot show two numbers:"
                              << pattern;
@@ -32,8 +33,8 @@ std::optional<QString> CapacityText(int64_t totalBytes, int64_t freeBytes,
 }
 
 std::optional<QString> DiskInfoText(const QString& root, const QLocale& locale) {
-    return CapacityText(DriveTotalBytes(root), DriveFreeBytes(root), TranslatedCapacityPatterns(),
-                        locale);
+    return CapacityText(platform::DriveTotalBytes(root), platform::DriveFreeBytes(root),
+                        TranslatedCapacityPatterns(), locale);
 }
 
 }  // namespace device

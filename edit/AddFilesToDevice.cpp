@@ -108,7 +108,7 @@ void BatchRun::AddOne(std::size_t index) {
     const QString& source = batch_.files[int(index)];
     const QFileInfo info(source);
     const QString name = info.fileName();
-    const std::optional<MediaKind> kind = MediaKindOfFileName(name);
+    const std::optional<tlmedia::MediaKind> kind = tlmedia::MediaKindOfFileName(name);
     if (!kind) {
         result_.files[index].outcome = AddOutcome::Unsupported;
         return;
@@ -127,7 +127,7 @@ void BatchRun::AddOne(std::size_t index) {
     progress_.DiskInfoChanged();
     progress_.Complete(AddCompleteText(text_, name));
 
-    const MediaFacts facts = ReadMediaFacts(source, *kind);
+    const tlmedia::MediaFacts facts = tlmedia::ReadMediaFacts(source, *kind);
     if (pending_.IsEmpty()) sliceTimer_.start();
     pending_.Add(index,
                  NewTrackFromMedia(facts, text_(facts.fileTypeText),

@@ -5,7 +5,7 @@
 namespace tledit {
 
 TextLookup InterfaceLanguageLookup() {
-    return [](const QString& key) { return Translate(key); };
+    return [](const QString& key) { return tllang::Translate(key); };
 }
 
 TextLookup EnglishKeyLookup() {

@@ -5,7 +5,7 @@
 namespace tledit {
 
 FreeBytesProbe DriveFreeBytesProbe() {
-    return [](const QString& folder) { return qint64(DriveFreeBytes(folder)); };
+    return [](const QString& folder) { return qint64(platform::DriveFreeBytes(folder)); };
 }
 
 qint64 RoomNeededFor(qint64 fileSize, qint64 databaseSize) {

@@ -2,21 +2,21 @@
 
 namespace tledit {
 
-NewTrackKind NewTrackKindOf(MediaKind kind) {
+NewTrackKind NewTrackKindOf(tlmedia::MediaKind kind) {
     switch (kind) {
-        case MediaKind::Aac:
+        case tlmedia::MediaKind::Aac:
             return NewTrackKind::Aac;
-        case MediaKind::Mp3:
+        case tlmedia::MediaKind::Mp3:
             return NewTrackKind::Mp3;
-        case MediaKind::Mpeg4Video:
+        case tlmedia::MediaKind::Mpeg4Video:
             return NewTrackKind::Mpeg4Video;
-        case MediaKind::Wav:
+        case tlmedia::MediaKind::Wav:
             return NewTrackKind::Wav;
     }
     return NewTrackKind::Mp3;
 }
 
-NewTrackFacts NewTrackFromMedia(const MediaFacts& facts, const QString& fileTypeText,
+NewTrackFacts NewTrackFromMedia(const tlmedia::MediaFacts& facts, const QString& fileTypeText,
                                 const QString& location, qint64 fileSize) {
     NewTrackFacts track;
     track.kind = NewTrackKindOf(facts.kind);

@@ -8,12 +8,12 @@
 
 namespace tledit {
 
-NewTrackKind NewTrackKindOf(MediaKind kind);
+NewTrackKind NewTrackKindOf(tlmedia::MediaKind kind);
 
 // Texts and numbers as read (each file from a fresh record, so nothing is
 // carried over from the file before); `fileTypeText` is the kind's text in the
 // interface language; `fileSize` is cut to the 32 bits the track chunk holds.
-NewTrackFacts NewTrackFromMedia(const MediaFacts& facts, const QString& fileTypeText,
+NewTrackFacts NewTrackFromMedia(const tlmedia::MediaFacts& facts, const QString& fileTypeText,
                                 const QString& location, qint64 fileSize);
 
 }  // namespace tledit

@@ -7,7 +7,7 @@ namespace tledit {
 QStringList KeepSupportedMusicFiles(const QStringList& chosenFiles) {
     QStringList kept;
     for (const QString& file : chosenFiles) {
-        if (MediaKindOfFileName(file)) kept << file;
+        if (tlmedia::MediaKindOfFileName(file)) kept << file;
     }
     return kept;
 }

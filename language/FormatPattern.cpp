@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+namespace tllang {
+
 namespace {
 
 constexpr int maxWidth = 512;
@@ -131,3 +133,5 @@ std::optional<QString> FormatTwoFloats(const QString& pattern, double first, dou
     if (used != numbers.size()) return std::nullopt;
     return result;
 }
+
+}  // namespace tllang

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace tllang {
+
 // Formats a printf-style pattern that comes from a language file (the
 // capacity texts) with exactly two floating-point numbers. The pattern is
 // parsed here and never handed to printf, so a translator's mistake cannot
@@ -16,3 +18,5 @@
 // decimal separator and signs of `locale`, without digit grouping.
 std::optional<QString> FormatTwoFloats(const QString& pattern, double first, double second,
                                        const QLocale& locale);
+
+}  // namespace tllang

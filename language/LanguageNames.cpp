@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tllang {
+
 namespace {
 
 struct PrimaryName {
@@ -45,3 +47,5 @@ QString LanguageNameForId(int primary, int sub) {
     }
     return {};
 }
+
+}  // namespace tllang

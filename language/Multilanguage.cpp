@@ -10,6 +10,8 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 
+namespace tllang {
+
 namespace {
 
 // Worker threads translate while the main thread may load another language:
@@ -88,3 +90,5 @@ int SystemPrimaryLanguage() {
 int SystemSubLanguage() {
     return platform::SystemDefaultLanguageId().sub;
 }
+
+}  // namespace tllang

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace tllang {
+
 // The interface language: every caption, status text and message is looked up
 // by its English text (the key) in the active language file, the section
 // "strings" of "Lang/<name>.lng" beside the program. The chosen name lives in
@@ -43,3 +45,5 @@ std::shared_ptr<const LanguageTable> CurrentLanguageTable();
 // The parts of the system's default language id.
 int SystemPrimaryLanguage();
 int SystemSubLanguage();
+
+}  // namespace tllang

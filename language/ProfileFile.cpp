@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace profile {
+namespace tllang::profile {
 namespace {
 
 // The lines of the file, without line ends. nullopt when it cannot be read.
@@ -158,4 +158,4 @@ bool WriteString(const QString& path, const QString& section, const QString& key
     return writeLines(path, lines, crLf);
 }
 
-}  // namespace profile
+}  // namespace tllang::profile

@@ -10,7 +10,7 @@
 // first "=" ends the key. Files are UTF-8 (a leading byte-order mark is
 // skipped), lines end in LF or CR LF, lines starting with ";" are comments.
 // QSettings is not used: it unescapes and retypes values.
-namespace profile {
+namespace tllang::profile {
 
 // Longest value kept; longer ones are cut, as a 2048-byte value buffer did.
 inline constexpr int MaxValueLength = 2047;
@@ -37,4 +37,4 @@ QString ReadString(const QString& path, const QString& section, const QString& k
 bool WriteString(const QString& path, const QString& section, const QString& key,
                  const QString& value);
 
-}  // namespace profile
+}  // namespace tllang::profile

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tlmedia {
+
 std::optional<quint32> WholeDecimalNumber(QStringView text) {
     if (text.isEmpty()) return std::nullopt;
     quint64 value = 0;
@@ -35,3 +37,5 @@ quint32 DivideRoundHalfEven(quint64 numerator, quint64 denominator) {
     if (quotient > std::numeric_limits<quint32>::max()) return std::numeric_limits<quint32>::max();
     return static_cast<quint32>(quotient);
 }
+
+}  // namespace tlmedia

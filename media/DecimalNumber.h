@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tlmedia {
+
 // How texts from tags and MediaInfo, and real-valued durations, become the
 // whole numbers of a track record.
 
@@ -23,3 +25,5 @@ quint32 RoundHalfEven(double value);
 // numerator / denominator rounded like RoundHalfEven, without floating point;
 // 0 when the denominator is 0.
 quint32 DivideRoundHalfEven(quint64 numerator, quint64 denominator);
+
+}  // namespace tlmedia

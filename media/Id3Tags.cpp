@@ -8,6 +8,8 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
+namespace tlmedia {
+
 namespace {
 
 QString FromTagLib(const TagLib::String& text) {
@@ -65,3 +67,5 @@ Id3Tags ReadId3Tags(const QString& path) {
     ReadV2(file, tags);
     return tags;
 }
+
+}  // namespace tlmedia

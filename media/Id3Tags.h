@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace tlmedia {
+
 // The ID3 tag texts of an MP3 file that a new track uses, read with TagLib.
 struct Id3Tags {
     bool hasV1 = false;
@@ -20,3 +22,5 @@ struct Id3Tags {
 };
 
 Id3Tags ReadId3Tags(const QString& path);
+
+}  // namespace tlmedia

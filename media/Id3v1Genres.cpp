@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+namespace tlmedia {
+
 namespace {
 
 // Numbers 0-79: the original ID3v1 list; 80-147: Winamp's extensions.
@@ -177,3 +179,5 @@ QString Id3v1GenreName(int number) {
     if (number < 0 || number >= Id3v1GenreCount) return QString::fromUtf16(Id3v1OtherGenre);
     return Id3v1GenreNames().at(number);
 }
+
+}  // namespace tlmedia

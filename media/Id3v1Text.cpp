@@ -1,5 +1,7 @@
 #include "media/Id3v1Text.h"
 
+namespace tlmedia {
+
 namespace {
 
 bool IsBlank(QChar c) {
@@ -36,3 +38,5 @@ QString FirstCharacters(const QString& text, int count) {
 QString Id3v1TitleText(const QString& text) {
     return WithoutTrailingBlanks(FirstCharacters(text, Id3v1TextLength));
 }
+
+}  // namespace tlmedia

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tlmedia {
+
 // Text rules of the 30-character ID3 version 1 fields. A blank is a space or a
 // control character (what fixed-width tag fields are padded with).
 
@@ -18,3 +20,5 @@ QString FirstCharacters(const QString& text, int count);
 // A text stored as a version 1 title: cut to 30 characters, trailing blanks
 // removed.
 QString Id3v1TitleText(const QString& text);
+
+}  // namespace tlmedia

@@ -4,6 +4,8 @@
 #include "media/Mp4Facts.h"
 #include "media/WavFacts.h"
 
+namespace tlmedia {
+
 namespace {
 
 MediaFacts ReadFactsOfKind(const QString& path, MediaKind kind) {
@@ -29,3 +31,5 @@ MediaFacts ReadMediaFacts(const QString& path, MediaKind kind) {
     facts.mediaKindCode = MediaKindCodeOf(kind);
     return facts;
 }
+
+}  // namespace tlmedia

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace tlmedia {
+
 // Everything a new track record needs from its music file. Fields a kind does
 // not supply stay empty or 0; each read starts from a fresh record, so nothing
 // carries over from the previous file of a batch.
@@ -43,3 +45,5 @@ struct MediaFacts {
 // cannot be read or is not valid for its kind gives a record with valid false,
 // its title taken from the file name as the kind's rules say.
 MediaFacts ReadMediaFacts(const QString& path, MediaKind kind);
+
+}  // namespace tlmedia

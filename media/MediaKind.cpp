@@ -1,5 +1,7 @@
 #include "media/MediaKind.h"
 
+namespace tlmedia {
+
 std::optional<MediaKind> MediaKindOfFileName(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     if (dot < 0) return std::nullopt;
@@ -51,3 +53,5 @@ quint32 MediaKindCodeOf(MediaKind kind) {
     }
     return 0;
 }
+
+}  // namespace tlmedia

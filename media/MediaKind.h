@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tlmedia {
+
 // The kinds of music file a track can be made from. The values are the
 // positions of the extensions in the sorted table ".m4a", ".mp3", ".mp4", ".wav".
 enum class MediaKind { Aac = 0, Mp3 = 1, Mpeg4Video = 2, Wav = 3 };
@@ -21,3 +23,5 @@ QString FileTypeTextOf(MediaKind kind);
 
 // The track's media kind word: 1 audio (MP3), 2 AAC and MPEG-4, 4 WAV.
 quint32 MediaKindCodeOf(MediaKind kind);
+
+}  // namespace tlmedia

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace tlmedia {
+
 namespace {
 
 QString TitleOf(const Id3Tags& tags, const QString& fileName) {
@@ -42,3 +44,5 @@ MediaFacts Mp3FactsFrom(const Mp3FrameFacts& frames, const Id3Tags& tags, const 
 MediaFacts ReadMp3Facts(const QString& path) {
     return Mp3FactsFrom(ReadMp3Frames(path), ReadId3Tags(path), QFileInfo(path).fileName());
 }
+
+}  // namespace tlmedia

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace tlmedia {
+
 // The facts of an MP3 file from its frames and tags. The title comes from the
 // version 1 tag, else the version 2 title, else the file name without its
 // extension, each cut to the 30 characters of a version 1 title; the other
@@ -13,3 +15,5 @@
 MediaFacts Mp3FactsFrom(const Mp3FrameFacts& frames, const Id3Tags& tags, const QString& fileName);
 
 MediaFacts ReadMp3Facts(const QString& path);
+
+}  // namespace tlmedia

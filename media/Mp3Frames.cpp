@@ -10,6 +10,8 @@
 #include <memory>
 #include <mutex>
 
+namespace tlmedia {
+
 namespace {
 
 struct HandleDeleter {
@@ -96,3 +98,5 @@ Mp3FrameFacts ReadMp3Frames(const QString& path) {
     }
     return facts;
 }
+
+}  // namespace tlmedia

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace tlmedia {
+
 // The MPEG audio frame facts of a file, read with libmpg123.
 struct Mp3FrameFacts {
     bool framesFound = false;  // at least one MPEG audio frame
@@ -14,3 +16,5 @@ struct Mp3FrameFacts {
 };
 
 Mp3FrameFacts ReadMp3Frames(const QString& path);
+
+}  // namespace tlmedia

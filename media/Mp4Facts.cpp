@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace tlmedia {
+
 MediaFacts Mp4FactsFrom(const TMp4INFO& info, const QString& fileName, MediaKind kind) {
     MediaFacts facts;
     facts.kind = kind;
@@ -24,3 +26,5 @@ MediaFacts Mp4FactsFrom(const TMp4INFO& info, const QString& fileName, MediaKind
 MediaFacts ReadMp4Facts(const QString& path, MediaKind kind) {
     return Mp4FactsFrom(ReadMp4Info(path), QFileInfo(path).fileName(), kind);
 }
+
+}  // namespace tlmedia

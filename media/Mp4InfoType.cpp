@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace tlmedia {
+
 namespace {
 
 struct Query {
@@ -77,3 +79,5 @@ TMp4INFO ReadMp4Info(const QString& fileName) {
     info.SamplingRate = FirstLine(info.SamplingRate);
     return info;
 }
+
+}  // namespace tlmedia

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tlmedia {
+
 // The texts MediaInfo gives for an AAC (".m4a") or MPEG-4 (".mp4") file, each
 // the answer to one query; empty when the file has no such value or could not
 // be opened.
@@ -21,3 +23,5 @@ struct TMp4INFO {
 // Asks MediaInfo for the nine texts. Non-ASCII file names need a UTF-8
 // character-type locale (LC_CTYPE), which the programs set at start-up.
 TMp4INFO ReadMp4Info(const QString& fileName);
+
+}  // namespace tlmedia

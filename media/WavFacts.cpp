@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace tlmedia {
+
 namespace {
 
 // TagLib's RIFF reader checks neither the "RIFF" mark nor the form type.
@@ -59,3 +61,5 @@ MediaFacts WavFactsFrom(const WavHeader& header, const QString& fileName) {
 MediaFacts ReadWavFacts(const QString& path) {
     return WavFactsFrom(ReadWavHeader(path), QFileInfo(path).fileName());
 }
+
+}  // namespace tlmedia

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace tlmedia {
+
 // The facts of a WAV file's RIFF header, read with TagLib's RIFF reader.
 struct WavHeader {
     bool valid = false;  // "RIFF", form "WAVE", a "fmt " chunk, one or two channels
@@ -21,3 +23,5 @@ WavHeader ReadWavHeader(const QString& path);
 MediaFacts WavFactsFrom(const WavHeader& header, const QString& fileName);
 
 MediaFacts ReadWavFacts(const QString& path);
+
+}  // namespace tlmedia

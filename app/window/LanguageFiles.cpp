@@ -13,8 +13,8 @@ QList<LanguageFileEntry> ListLanguageFiles(const QString& folder) {
         const QString name = it.fileName();
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         if (dot < 0 || name.mid(dot) != QLatin1String(".lng")) continue;
-        entries.append({name, profile::ReadString(it.filePath(), QStringLiteral("Strings"),
-                                                  QStringLiteral("LanguageType"))});
+        entries.append({name, tllang::profile::ReadString(it.filePath(), QStringLiteral("Strings"),
+                                                          QStringLiteral("LanguageType"))});
     }
     return entries;
 }

@@ -31,8 +31,8 @@ TForm1::TForm1(Seams seams, QWidget* parent)
 // interface language with its submenu (which applies the chosen language).
 void TForm1::FormCreate() {
     tempDir_ = platform::TempDir();
-    GetLanguageName();
-    LoadLanguage();
+    tllang::GetLanguageName();
+    tllang::LoadLanguage();
     buildLanguageMenu();
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 void showResult(const QString& key, const QString& caption, bool ok) {
     platform::dialogs().showMessage(
-        Translate(key), caption,
+        tllang::Translate(key), caption,
         ok ? platform::MessageIcon::Information : platform::MessageIcon::Warning);
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 QString progressText(const char* key, int percent) {
-    return Translate(QLatin1String(key)) + QString::number(percent) + QLatin1Char('%');
+    return tllang::Translate(QLatin1String(key)) + QString::number(percent) + QLatin1Char('%');
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void TForm1::onTreeFillFailed(const tlcore::JobFailure& failure) {
     clearTreeChildren();
     clearSongList();
     if (!failure.userMessageKey.isEmpty()) {
-        setStatusText(Translate(failure.userMessageKey));
+        setStatusText(tllang::Translate(failure.userMessageKey));
     } else {
         setStatusText(QString());
         showFailure(failure);

@@ -77,8 +77,8 @@ void TForm1::onDeviceRemoved() {
     clearTreeChildren();
     clearSongList();
     platform::dialogs().showMessage(
-        Translate(QStringLiteral("iPod has been disconnected with the computer!")), windowTitle(),
-        platform::MessageIcon::Warning);
+        tllang::Translate(QStringLiteral("iPod has been disconnected with the computer!")),
+        windowTitle(), platform::MessageIcon::Warning);
 }
 
 void TForm1::iPodDiskInfo() {
@@ -86,7 +86,7 @@ void TForm1::iPodDiskInfo() {
     if (drive.isEmpty()) return;
     const DriveSpace space = seams_.measureDrive
                                  ? seams_.measureDrive(drive)
-                                 : DriveSpace{DriveTotalBytes(drive), DriveFreeBytes(drive)};
+                                 : DriveSpace{platform::DriveTotalBytes(drive), platform::DriveFreeBytes(drive)};
     const std::optional<QString> text = device::CapacityText(
         space.totalBytes, space.freeBytes, device::TranslatedCapacityPatterns(), QLocale::system());
     if (!text) return;  // not measurable, or a pattern that cannot show two numbers
@@ -123,7 +123,7 @@ void TForm1::N6Click() {
     });
     connect(job, &tlcore::Job::failed, this, [this](const tlcore::JobFailure& failure) {
         if (!failure.userMessageKey.isEmpty()) {
-            setStatusText(Translate(failure.userMessageKey));
+            setStatusText(tllang::Translate(failure.userMessageKey));
         } else {
             showFailure(failure);
             showDatabaseCaption();

@@ -14,6 +14,12 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+using tllang::GetLanguageName;
+using tllang::LanguageFolder;
+using tllang::LanguageSettingsPath;
+using tllang::LoadLanguage;
+using tllang::Translate;
+
 namespace {
 
 // The item chosen at start-up carries the menu's default mark: bold.
@@ -70,8 +76,8 @@ void TForm1::LanguageItemClick(QAction* item) {
 }
 
 void TForm1::ApplyLanguage(const QString& name) {
-    profile::WriteString(LanguageSettingsPath(), QStringLiteral("Default"),
-                         QStringLiteral("Language"), name);
+    tllang::profile::WriteString(LanguageSettingsPath(), QStringLiteral("Default"),
+                                 QStringLiteral("Language"), name);
     LoadLanguage();
     if (isDeviceBound()) iPodDiskInfo();
     recaptionMenus();

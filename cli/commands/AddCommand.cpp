@@ -8,9 +8,10 @@
 // the songs land in that playlist (items go only to playlists whose title
 // equals the target exactly). A title that names no ordinary playlist (none
 // such, or the master playlist) is refused before anything is copied.
+#include "cli/commands/Commands.h"
+
 #include "cli/CliOutput.h"
 #include "cli/CommandArguments.h"
-#include "cli/CommandRegistry.h"
 #include "cli/DbArgument.h"
 #include "cli/ExitCodes.h"
 
@@ -61,6 +62,8 @@ bool FindTargetPlaylist(const QString& dbFile, const QString& typed, QString& ta
     return true;
 }
 
+}  // namespace
+
 int RunAddCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption playlistOption(QStringLiteral("playlist"), QString(),
@@ -95,8 +98,4 @@ int RunAddCommand(const QStringList& arguments) {
     return result.AddedCount() == int(result.files.size()) ? kExitOk : kExitPartial;
 }
 
-}  // namespace
 }  // namespace tlcli
-
-TRACKLARK_DB_COMMAND(add, "Copy music files onto the device and add them to its database",
-                     "add ROOT [--playlist TITLE] FILE...", tlcli::RunAddCommand)

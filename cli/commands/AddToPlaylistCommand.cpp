@@ -1,6 +1,8 @@
 // tracklark-db add-to-playlist DB TITLE ID...: inserts each track id, in the
 // order given, into every ordinary playlist titled TITLE (exactly); one
 // commit for all of them.
+#include "cli/commands/Commands.h"
+
 #include "cli/CommandArguments.h"
 #include "cli/commands/WriterCommandSupport.h"
 
@@ -13,6 +15,8 @@ namespace {
 
 const char* const kName = "add-to-playlist";
 
+}  // namespace
+
 int RunAddToPlaylistCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     if (auto usage =
@@ -22,8 +26,7 @@ int RunAddToPlaylistCommand(const QStringList& arguments) {
     const QStringList args = parser.positionalArguments();
     const QString title = args.at(1);
     const QStringList ids = args.mid(2);
-    if (title.isEmpty())
-        return UsageError(*CommandRegistry::Find(kName), QStringLiteral("empty title"));
+    if (title.isEmpty()) return UsageError(kName, QStringLiteral("empty title"));
     for (const QString& id : ids) {
         if (auto bad = writers::CheckInput(kName, [&] { tledit::ParseTrackIdText(id); }))
             return *bad;
@@ -50,8 +53,4 @@ int RunAddToPlaylistCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-const CommandRegistrar kRegistrar(kName, "Add songs (by track id) to a playlist",
-                                  "add-to-playlist DB TITLE ID...", RunAddToPlaylistCommand);
-
-}  // namespace
 }  // namespace tlcli

@@ -1,7 +1,8 @@
 // tracklark-db check DB: every broken invariant of the chunk tree, with its offset.
+#include "cli/commands/Commands.h"
+
 #include "cli/CliOutput.h"
 #include "cli/CommandArguments.h"
-#include "cli/CommandRegistry.h"
 #include "cli/DbArgument.h"
 #include "cli/ExitCodes.h"
 
@@ -19,6 +20,8 @@ QString ProblemText(const tldb::DbProblem& problem) {
     return problem.message.startsWith(prefix) ? problem.message.mid(prefix.size())
                                               : problem.message;
 }
+
+}  // namespace
 
 int RunCheckCommand(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -49,8 +52,4 @@ int RunCheckCommand(const QStringList& arguments) {
     return kExitPartial;
 }
 
-}  // namespace
 }  // namespace tlcli
-
-TRACKLARK_DB_COMMAND(check, "Walk the whole chunk tree and report every broken invariant",
-                     "check DB", tlcli::RunCheckCommand)

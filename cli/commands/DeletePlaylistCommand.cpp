@@ -1,6 +1,8 @@
 // tracklark-db delete-playlist DB TITLE: removes the first ordinary playlist
 // titled TITLE (exactly; never the master playlist) from each playlist
 // section. The songs stay.
+#include "cli/commands/Commands.h"
+
 #include "cli/CommandArguments.h"
 #include "cli/commands/WriterCommandSupport.h"
 
@@ -11,12 +13,13 @@ namespace {
 
 const char* const kName = "delete-playlist";
 
+}  // namespace
+
 int RunDeletePlaylistCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     if (auto usage = ParseCommandArguments(parser, kName, arguments, 2, 2)) return *usage;
     const QString title = parser.positionalArguments().at(1);
-    if (title.isEmpty())
-        return UsageError(*CommandRegistry::Find(kName), QStringLiteral("empty title"));
+    if (title.isEmpty()) return UsageError(kName, QStringLiteral("empty title"));
     QString dbFile;
     if (auto failed = writers::ResolveWritableDb(parser.positionalArguments().at(0), dbFile))
         return *failed;
@@ -36,8 +39,4 @@ int RunDeletePlaylistCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-const CommandRegistrar kRegistrar(kName, "Delete an ordinary playlist (its songs stay)",
-                                  "delete-playlist DB TITLE", RunDeletePlaylistCommand);
-
-}  // namespace
 }  // namespace tlcli

@@ -2,9 +2,10 @@
 // deleting songs. With --playlist the songs leave only the ordinary playlists
 // titled TITLE (exactly); without, they leave every playlist and the track
 // list. Music files are never touched.
+#include "cli/commands/Commands.h"
+
 #include "cli/CliOutput.h"
 #include "cli/CommandArguments.h"
-#include "cli/CommandRegistry.h"
 #include "cli/DbArgument.h"
 #include "cli/ExitCodes.h"
 
@@ -19,7 +20,6 @@ namespace tlcli {
 namespace {
 
 const char* const kName = "delete-songs";
-const char* const kUsage = "delete-songs DB [--playlist TITLE] ID...";
 
 bool IsTrackIdText(const QString& text) {
     if (text.isEmpty() ||
@@ -46,8 +46,9 @@ std::optional<int> RequireOrdinaryPlaylist(const QString& dbFile, const QString&
     return kExitUsage;
 }
 
+}  // namespace
+
 int RunDeleteSongsCommand(const QStringList& arguments) {
-    const CommandInfo* command = CommandRegistry::Find(QString::fromLatin1(kName));
     QCommandLineParser parser;
     const QCommandLineOption playlistOption(
         QStringLiteral("playlist"),
@@ -62,7 +63,7 @@ int RunDeleteSongsCommand(const QStringList& arguments) {
     const QString dbArgument = ids.takeFirst();
     for (const QString& id : ids) {
         if (!IsTrackIdText(id))
-            return UsageError(*command, QStringLiteral("\"%1\" is not a track id").arg(id));
+            return UsageError(kName, QStringLiteral("\"%1\" is not a track id").arg(id));
     }
     const ResolvedDb db = ResolveDbArgument(dbArgument);
     if (!db.ok()) {
@@ -89,11 +90,4 @@ int RunDeleteSongsCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-// Registered by hand: the command's name has a hyphen, which the
-// registration macro cannot turn into an identifier.
-const CommandRegistrar kDeleteSongsRegistrar(
-    kName, "Remove songs from a playlist, or from every playlist and the track list", kUsage,
-    RunDeleteSongsCommand);
-
-}  // namespace
 }  // namespace tlcli

@@ -1,7 +1,8 @@
 // tracklark-db dump [--json] DB: the catalogue as the readers see it.
+#include "cli/commands/Commands.h"
+
 #include "cli/CliOutput.h"
 #include "cli/CommandArguments.h"
-#include "cli/CommandRegistry.h"
 #include "cli/DbArgument.h"
 #include "cli/DbDump.h"
 #include "cli/DumpFormat.h"
@@ -10,8 +11,6 @@
 #include <cstdio>
 
 namespace tlcli {
-namespace {
-
 int RunDumpCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption jsonOption(QStringLiteral("json"));
@@ -38,8 +37,4 @@ int RunDumpCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-}  // namespace
 }  // namespace tlcli
-
-TRACKLARK_DB_COMMAND(dump, "Print the playlists and tracks as the readers see them",
-                     "dump [--json] DB", tlcli::RunDumpCommand)

@@ -1,13 +1,13 @@
 // tracklark-db init ROOT [--name NAME]: an empty database (and the music
 // folders F00 to F39) on a device folder that has none.
+#include "cli/commands/Commands.h"
+
 #include "cli/CommandArguments.h"
 #include "cli/commands/WriterCommandSupport.h"
 
 #include "edit/EmptyDatabase.h"
 
 namespace tlcli {
-namespace {
-
 int RunInitCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addOption({"name", "title of the master playlist (default iPod)", "NAME",
@@ -28,8 +28,4 @@ int RunInitCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-}  // namespace
 }  // namespace tlcli
-
-TRACKLARK_DB_COMMAND(init, "Create an empty database on a device folder that has none",
-                     "init ROOT [--name NAME]", tlcli::RunInitCommand)

@@ -1,6 +1,8 @@
 // tracklark-db new-playlist DB: appends an empty playlist named "NewiPod" + n
 // (the first number no playlist bears) to each playlist section and prints
 // the name chosen.
+#include "cli/commands/Commands.h"
+
 #include "cli/CommandArguments.h"
 #include "cli/commands/WriterCommandSupport.h"
 
@@ -10,6 +12,8 @@ namespace tlcli {
 namespace {
 
 const char* const kName = "new-playlist";
+
+}  // namespace
 
 int RunNewPlaylistCommand(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -30,10 +34,4 @@ int RunNewPlaylistCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-// Registered by hand: the name's hyphen cannot become an identifier.
-const CommandRegistrar kRegistrar(
-    kName, "Append a new empty playlist (NewiPod0, NewiPod1, ...) and print its name",
-    "new-playlist DB", RunNewPlaylistCommand);
-
-}  // namespace
 }  // namespace tlcli

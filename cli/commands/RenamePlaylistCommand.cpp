@@ -1,5 +1,7 @@
 // tracklark-db rename-playlist DB OLD NEW: the first playlist titled OLD
 // (exactly) in each playlist section takes the title NEW.
+#include "cli/commands/Commands.h"
+
 #include "cli/CommandArguments.h"
 #include "cli/commands/WriterCommandSupport.h"
 
@@ -9,6 +11,8 @@ namespace tlcli {
 namespace {
 
 const char* const kName = "rename-playlist";
+
+}  // namespace
 
 int RunRenamePlaylistCommand(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -35,8 +39,4 @@ int RunRenamePlaylistCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-const CommandRegistrar kRegistrar(kName, "Give a playlist a new title",
-                                  "rename-playlist DB OLD NEW", RunRenamePlaylistCommand);
-
-}  // namespace
 }  // namespace tlcli

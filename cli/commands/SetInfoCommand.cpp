@@ -1,6 +1,8 @@
 // tracklark-db set-info DB ID [--title T] [--artist A] ...: rewrites a song's
 // information; options left out keep the song's current values (a text whose
 // data chunk is absent stays absent).
+#include "cli/commands/Commands.h"
+
 #include "cli/CommandArguments.h"
 #include "cli/commands/WriterCommandSupport.h"
 
@@ -35,15 +37,14 @@ std::optional<int> ReadChanges(const QCommandLineParser& parser, tledit::SongInf
         changes.*option.field = value;
     }
     if (changes.title && changes.title->isEmpty()) {
-        return UsageError(*CommandRegistry::Find(kName),
-                          QStringLiteral("the title cannot be empty"));
+        return UsageError(kName, QStringLiteral("the title cannot be empty"));
     }
     if (parser.isSet("size")) {
         bool ok = false;
         const int size = parser.value("size").toInt(&ok, 10);
         if (!ok || size < 0) {
             return UsageError(
-                *CommandRegistry::Find(kName),
+                kName,
                 QStringLiteral("size \"%1\" is not a number of bytes").arg(parser.value("size")));
         }
         changes.fileSize = size;
@@ -55,6 +56,8 @@ std::optional<int> ReadChanges(const QCommandLineParser& parser, tledit::SongInf
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 int RunSetInfoCommand(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -83,11 +86,4 @@ int RunSetInfoCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-const CommandRegistrar kRegistrar(
-    kName, "Rewrite a song's texts, file size and rating",
-    "set-info DB ID [--title T] [--artist A] [--album A] [--genre G] [--comment C] "
-    "[--composer C] [--size N] [--rating R]",
-    RunSetInfoCommand);
-
-}  // namespace
 }  // namespace tlcli

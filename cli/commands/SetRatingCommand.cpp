@@ -1,5 +1,7 @@
 // tracklark-db set-rating DB ID RATING: sets a song's rating (0 to 100, 20
 // per star).
+#include "cli/commands/Commands.h"
+
 #include "cli/CommandArguments.h"
 #include "cli/commands/WriterCommandSupport.h"
 
@@ -9,6 +11,8 @@ namespace tlcli {
 namespace {
 
 const char* const kName = "set-rating";
+
+}  // namespace
 
 int RunSetRatingCommand(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -32,8 +36,4 @@ int RunSetRatingCommand(const QStringList& arguments) {
     return kExitOk;
 }
 
-const CommandRegistrar kRegistrar(kName, "Set a song's rating (0 to 100, 20 per star)",
-                                  "set-rating DB ID RATING", RunSetRatingCommand);
-
-}  // namespace
 }  // namespace tlcli

@@ -3,7 +3,6 @@
 // argument, checks of ids, ratings and titles made before the database is
 // touched (a failed check is a usage error, exit 64), and the engine's status.
 #include "cli/CliOutput.h"
-#include "cli/CommandRegistry.h"
 #include "cli/DbArgument.h"
 #include "cli/ExitCodes.h"
 
@@ -36,12 +35,7 @@ inline std::optional<int> CheckInput(const QString& commandName,
         check();
         return std::nullopt;
     } catch (const tldb::DbError& error) {
-        const CommandInfo* command = CommandRegistry::Find(commandName);
-        if (!command) {
-            PrintError(error.message());
-            return kExitUsage;
-        }
-        return UsageError(*command, error.message());
+        return UsageError(commandName, error.message());
     }
 }
 

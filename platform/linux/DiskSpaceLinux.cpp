@@ -5,6 +5,8 @@
 #include <sys/statvfs.h>
 #include <optional>
 
+namespace platform {
+
 namespace {
 
 std::optional<struct statvfs> measure(const QString& rootFolder) {
@@ -29,3 +31,5 @@ int64_t DriveTotalBytes(const QString& rootFolder) {
     if (!info) return -1;
     return static_cast<int64_t>(info->f_blocks) * static_cast<int64_t>(info->f_frsize);
 }
+
+}  // namespace platform

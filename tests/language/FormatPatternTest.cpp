@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tllang;
+
 namespace {
 
 const QLocale c = QLocale::c();

@@ -3,6 +3,8 @@
 
 #include "tests/language/LanguageTestSupport.h"
 
+using namespace tllang;
+
 namespace {
 
 struct NameCase {

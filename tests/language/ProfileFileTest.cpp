@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tllang;
+
 namespace {
 
 class ProfileFileTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+using namespace tllang;
+
 namespace {
 
 class TranslateTest : public ProgramFolderFixture {

@@ -8,6 +8,8 @@
 
 #include <map>
 
+using namespace tlmedia;
+
 using namespace Qt::StringLiterals;
 
 TEST(Id3v1Genres, ClassicListOf148InNumberOrder) {

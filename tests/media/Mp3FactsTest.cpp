@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace tlmedia;
+
 using namespace Qt::StringLiterals;
 
 namespace {

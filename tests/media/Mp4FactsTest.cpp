@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace tlmedia;
+
 using namespace Qt::StringLiterals;
 
 TEST(Mp4Facts, NumbersOnlyFromWholeDecimalTexts) {

@@ -9,6 +9,8 @@
 
 #include <limits>
 
+using namespace tlmedia;
+
 using namespace Qt::StringLiterals;
 
 TEST(WholeDecimalNumber, OnlyPlainDigitsCount) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tlmedia;
+
 using namespace Qt::StringLiterals;
 
 TEST(WavFacts, HeaderFactsAndValidity) {

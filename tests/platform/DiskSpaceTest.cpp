@@ -10,10 +10,10 @@ TEST(DiskSpace, MeasuresTheVolumeOfAFolderLikeQStorageInfo) {
     const QStorageInfo storage(dir.path());
     ASSERT_TRUE(storage.isValid());
 
-    EXPECT_EQ(DriveTotalBytes(dir.path()), storage.bytesTotal());
-    const int64_t free = DriveFreeBytes(dir.path());
+    EXPECT_EQ(platform::DriveTotalBytes(dir.path()), storage.bytesTotal());
+    const int64_t free = platform::DriveFreeBytes(dir.path());
     EXPECT_GE(free, 0);
-    EXPECT_LE(free, DriveTotalBytes(dir.path()));
+    EXPECT_LE(free, platform::DriveTotalBytes(dir.path()));
     // Free space moves while other programs write; a megabyte of slack.
     EXPECT_NEAR(static_cast<double>(free), static_cast<double>(storage.bytesAvailable()),
                 1024.0 * 1024.0);
@@ -22,8 +22,8 @@ TEST(DiskSpace, MeasuresTheVolumeOfAFolderLikeQStorageInfo) {
 TEST(DiskSpace, GivesMinusOneWhenNothingCanBeMeasured) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("missing/folder"));
-    EXPECT_EQ(DriveFreeBytes(missing), -1);
-    EXPECT_EQ(DriveTotalBytes(missing), -1);
-    EXPECT_EQ(DriveFreeBytes(QString()), -1);
-    EXPECT_EQ(DriveTotalBytes(QString()), -1);
+    EXPECT_EQ(platform::DriveFreeBytes(missing), -1);
+    EXPECT_EQ(platform::DriveTotalBytes(missing), -1);
+    EXPECT_EQ(platform::DriveFreeBytes(QString()), -1);
+    EXPECT_EQ(platform::DriveTotalBytes(QString()), -1);
 }

@@ -93,7 +93,7 @@ private slots:
                 QVERIFY((*form)->isVisible());
                 QCOMPARE((*form)->windowTitle(), QStringLiteral("Track Lark"));
                 QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Track Lark"));
-                QCOMPARE(Translate(QStringLiteral("warning!")), QStringLiteral("Achtung!"));
+                QCOMPARE(tllang::Translate(QStringLiteral("warning!")), QStringLiteral("Achtung!"));
                 QVERIFY2(!platform::SingleInstance(instanceName_).acquire(),
                          "the lock is held while the window runs");
             }();
