@@ -3,15 +3,19 @@
 // fake removable volume (offscreen platform):
 //   1. detection to a filled tree (the scan, the backup copy, the playlist
 //      titles, then the tree fill with its catalogue read on its thread);
-//   2. selecting the master playlist to a filled song list.
-// During both, a 0 ms timer records the longest gap between two event-loop
+//   2. selecting the master playlist to a filled song list;
+//   3. the menu's backup (the whole database copied and synced by the core);
+//   4. the menu's restore to the refilled tree.
+// During each, a 0 ms timer records the longest gap between two event-loop
 // iterations: the longest time the window could not paint or answer.
-// Targets: each step under 1 s, no gap over 50 ms.
+// Targets: steps 1 and 2 under 1 s; no gap over 50 ms in any step (the copies
+// of steps 3 and 4 take as long as the disk needs, off the GUI thread).
 // The first detection of a device also writes its first backup copy (the
 // whole database, synced) on the device monitor's worker thread; with
 // TRACKLARK_BENCH_BACKUP_EXISTS set the copy exists already, as at every
 // later attach.
 #include "app/window/TForm1.h"
+#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/volumes/Volume.h"
 #include "tests/support/DbImageBuilder.h"
@@ -38,6 +42,21 @@ public:
 
 private:
     QString root_;
+};
+
+// Message boxes go to the error output, so a failure the window reports
+// shows up beside the figures; every question is answered "cancel".
+class PrintedDialogs final : public platform::Dialogs {
+public:
+    void showMessage(const QString& text, const QString&, platform::MessageIcon, bool) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, bool) override {
+        return {};
+    }
+    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
 };
 
 // Longest gap between two turns of the event loop while it runs.
@@ -104,6 +123,8 @@ int main(int argc, char* argv[]) {
     language.write("[Strings]\nLanguageType=Bench\n");
     language.close();
     platform::OverrideProgramFolder(folder.path() + '/');
+    PrintedDialogs dialogs;
+    platform::setDialogs(&dialogs);
 
     const QString root = folder.path() + "/ipod";
     QDir().mkpath(root + "/iPod_Control/iTunes");
@@ -137,14 +158,29 @@ int main(int argc, char* argv[]) {
         window, &TForm1::songListFillFinished, [&] { window.TreeView1->setCurrentItem(node); },
         listGap);
 
+    const int groups = window.rootNode()->childCount();
+    const int rows = window.SongPlayList->model()->rowCount();
+    double backupGap = 0;
+    const double backupMs = timeUntil(
+        window, &TForm1::commandFinished, [&] { window.BackupClick(); }, backupGap);
+    double restoreGap = 0;
+    const double restoreMs = timeUntil(
+        window, &TForm1::treeFillFinished, [&] { window.RestoreClick(); }, restoreGap);
+
     std::printf("database: %d tracks, %.1f MB\n", trackCount, bytes.size() / 1e6);
     std::printf("detection to filled tree:   %7.1f ms, longest GUI gap %6.1f ms (%d groups)\n",
-                treeMs, treeGap, window.rootNode()->childCount());
+                treeMs, treeGap, groups);
     std::printf("master playlist to list:    %7.1f ms, longest GUI gap %6.1f ms (%d rows)\n",
-                listMs, listGap, window.SongPlayList->model()->rowCount());
+                listMs, listGap, rows);
+    std::printf("backup:                     %7.1f ms, longest GUI gap %6.1f ms\n", backupMs,
+                backupGap);
+    std::printf("restore to refilled tree:   %7.1f ms, longest GUI gap %6.1f ms\n", restoreMs,
+                restoreGap);
     const bool ok = treeMs >= 0 && treeMs < 1000 && listMs >= 0 && listMs < 1000 && treeGap <= 50 &&
-                    listGap <= 50;
+                    listGap <= 50 && backupMs >= 0 && backupGap <= 50 && restoreMs >= 0 &&
+                    restoreGap <= 50;
     std::printf("%s\n", ok ? "within targets (1 s, 50 ms)" : "OUTSIDE the targets (1 s, 50 ms)");
+    platform::setDialogs(nullptr);
     platform::OverrideProgramFolder(QString());
     return ok ? 0 : 1;
 }

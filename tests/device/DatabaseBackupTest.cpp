@@ -65,7 +65,10 @@ TEST_F(DatabaseBackup, NamesInOtherLetterCaseAreTheSameFiles) {
 
 TEST_F(DatabaseBackup, RestoreWithoutBackupFailsAndLeavesTheDatabase) {
     devicetest::MakeDevice(root(), "iPod_Control/iTunes", "iTunesDB", database);
-    EXPECT_FALSE(RestoreDatabase(root()));
+    const tldb::DbStatus status = RestoreDatabase(root());
+    EXPECT_FALSE(status.ok);
+    EXPECT_EQ(status.kind, tldb::DbErrorKind::Io);
+    EXPECT_TRUE(status.message.contains("iTunesDB.bak")) << status.message.toStdString();
     EXPECT_EQ(devicetest::ReadFile(databaseFile()), database);
     EXPECT_EQ(devicetest::FolderEntries(folder()), QStringList{"iTunesDB"});
 }
