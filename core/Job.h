@@ -1,11 +1,13 @@
 #pragma once
 #include "core/JobFailure.h"
 #include "core/PercentProgress.h"
+#include "db/Catalogue.h"
 
 #include <QObject>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tlcore {
@@ -53,6 +55,11 @@ public:
     bool isCancelled() const { return cancelled_.load(std::memory_order_acquire); }
     // The failure, once the job has ended with one.
     const std::optional<JobFailure>& failure() const { return failure_; }
+    // Once finished: the catalogue as a job that rewrote the database read it
+    // again at its end (core/CatalogueReads.h); the session puts it in place
+    // before `finished` reaches anyone else. nullptr: the job changed nothing
+    // the catalogue holds.
+    virtual std::shared_ptr<const tldb::Catalogue> catalogueAfter() const { return nullptr; }
 
 signals:
     void progress(int percent);

@@ -149,4 +149,17 @@ RestoreJob* LibrarySession::Restore() {
     });
 }
 
+bool LibrarySession::Start(Job* job) {
+    if (DbBusy.exchange(true)) {
+        delete job;
+        return false;
+    }
+    startHolding(job, [this](Job& ended) {
+        if (ended.failure()) return;
+        if (std::shared_ptr<const tldb::Catalogue> reread = ended.catalogueAfter())
+            catalogue_ = std::move(reread);
+    });
+    return true;
+}
+
 }  // namespace tlcore

@@ -83,6 +83,11 @@ public:
     // while no device was found.
     BackupJob* Backup();
     RestoreJob* Restore();
+    // Any other job on the library (adding, deleting, copying songs, writing
+    // tags): it holds the library as the fills do, and the catalogue it hands
+    // back (Job::catalogueAfter) replaces the session's. Takes `job`; false
+    // (and `job` deleted) while busy.
+    bool Start(Job* job);
 
 signals:
     // Relayed from the device monitor: a find has begun / was dropped.

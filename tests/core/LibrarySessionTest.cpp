@@ -1,6 +1,7 @@
 // The library session without any widget: binding, the two fills, the busy
 // flag, reader failures with their kind and offset, backup and restore, and
 // the cancel a removal brings.
+#include "core/CatalogueReads.h"
 #include "core/DatabaseCopyJobs.h"
 #include "core/LibrarySession.h"
 #include "core/OpenDatabaseJob.h"
@@ -76,6 +77,30 @@ template <typename JobType>
 bool Fails(JobType* job, JobFailure& failure) {
     return WaitForEnd(job, &failure) == End::Failed;
 }
+
+// A command of the kind still to come: rewrites the database on its worker
+// thread (here: replaces it whole), then reads the tracks again.
+class RewriteJob final : public Job {
+public:
+    RewriteJob(QString dbPath, QByteArray bytes, std::shared_ptr<const tldb::Catalogue> before)
+        : dbPath_(std::move(dbPath)), bytes_(std::move(bytes)), before_(std::move(before)) {}
+    std::shared_ptr<const tldb::Catalogue> catalogueAfter() const override { return after_; }
+
+protected:
+    void run(JobControl&) override {
+        QFile file(dbPath_);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes_) < 0)
+            throw tldb::DbError::Io(dbPath_, "cannot be written");
+        file.close();
+        after_ = RereadTracks(dbPath_, *before_);
+    }
+
+private:
+    QString dbPath_;
+    QByteArray bytes_;
+    std::shared_ptr<const tldb::Catalogue> before_;
+    std::shared_ptr<const tldb::Catalogue> after_;
+};
 
 }  // namespace
 
@@ -216,6 +241,36 @@ private slots:
         QVERIFY(Finishes(session_->Restore()));
         QCOMPARE(ReadFile(db_), first);
         QCOMPARE(session_->DbPath(), db_);
+    }
+
+    void aCommandJobHoldsTheLibraryAndHandsBackItsReread() {
+        QVERIFY(bind(Library().bytes));
+        QVERIFY(Finishes(session_->FillTree(BrowseMode::Playlists, true)));
+        const QByteArray oneTrack =
+            dbtest::DbImageBuilder()
+                .Tracks({dbtest::Track(40).Title("Only")})
+                .Playlists({dbtest::Playlist("Library").Master().Items({40})})
+                .Build()
+                .bytes;
+        auto* job = new RewriteJob(db_, oneTrack, session_->catalogueSnapshot());
+        QStringList idsWhenFinished;
+        connect(job, &Job::finished, this,
+                [&] { idsWhenFinished = session_->catalogue().SongIds; });
+        QVERIFY(session_->Start(job));
+        QVERIFY(session_->DbBusy);
+        QVERIFY(!session_->Start(new RewriteJob(db_, {}, session_->catalogueSnapshot())));
+        QVERIFY(Finishes(job));
+        QCOMPARE(idsWhenFinished, QStringList({"40"}));
+        // The titles are those from before: only the tracks were read again.
+        QCOMPARE(session_->catalogue().PlaylistNames, QStringList({"Library", "Mix"}));
+        QVERIFY(!session_->DbBusy);
+
+        // A re-read that fails keeps the catalogue there was.
+        auto* broken = new RewriteJob(db_, "no database", session_->catalogueSnapshot());
+        QVERIFY(session_->Start(broken));
+        JobFailure failure;
+        QVERIFY(Fails(broken, failure));
+        QCOMPARE(session_->catalogue().SongIds, QStringList({"40"}));
     }
 
     void removalCancelsTheRunningFillAndEmptiesTheCatalogue() {
