@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QWidget>
 
+namespace tlapp {
+
 namespace {
 
 bool languageFolderExists() {
@@ -50,3 +52,5 @@ int RunStartup(const StartupSeams& seams) {
         QApplication::exec();
     return 0;
 }
+
+}  // namespace tlapp

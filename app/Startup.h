@@ -9,6 +9,8 @@ namespace platform {
 class Dialogs;
 }
 
+namespace tlapp {
+
 // What the start-up sequence needs from outside; tests replace each part.
 struct StartupSeams {
     // The folder that holds the language folder; empty: the program's folder.
@@ -34,3 +36,5 @@ struct StartupSeams {
 //    the event loop, holding the lock until the window has closed.
 // Returns the exit code, 0 on every path.
 int RunStartup(const StartupSeams& seams);
+
+}  // namespace tlapp

@@ -18,9 +18,9 @@ int main(int argc, char* argv[]) {
     platform::QtDialogs dialogs;
     platform::setDialogs(&dialogs);
 
-    StartupSeams seams;
-    seams.createMainWindow = [] { return std::make_unique<TForm1>(); };
-    const int exitCode = RunStartup(seams);
+    tlapp::StartupSeams seams;
+    seams.createMainWindow = [] { return std::make_unique<tlapp::TForm1>(); };
+    const int exitCode = tlapp::RunStartup(seams);
     platform::setDialogs(nullptr);
     return exitCode;
 }

@@ -31,6 +31,8 @@
 
 #include <cstdio>
 
+using tlapp::TForm1;
+
 namespace {
 
 constexpr int trackCount = 40000;

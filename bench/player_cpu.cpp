@@ -26,6 +26,8 @@
 
 #include <cstdio>
 
+using tlapp::PlayerRow;
+
 namespace {
 
 class OneSong final : public tlcore::PreviewSongList {

@@ -1,5 +1,7 @@
 #include "app/window/GuardedSelectionModel.h"
 
+namespace tlapp {
+
 GuardedSelectionModel::GuardedSelectionModel(QAbstractItemModel* model,
                                              std::function<bool()> changeAllowed, QObject* parent)
     : QItemSelectionModel(model, parent), changeAllowed_(std::move(changeAllowed)) {}
@@ -15,3 +17,5 @@ void GuardedSelectionModel::select(const QModelIndex& index, SelectionFlags comm
 void GuardedSelectionModel::select(const QItemSelection& selection, SelectionFlags command) {
     if (changeAllowed_()) QItemSelectionModel::select(selection, command);
 }
+
+}  // namespace tlapp

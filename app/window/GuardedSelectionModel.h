@@ -3,6 +3,8 @@
 
 #include <functional>
 
+namespace tlapp {
+
 // A selection model that refuses every change the user makes while a long
 // operation runs (the tree's TreeView1Changing): clicks and keys then leave
 // the selection where it is. Changes the window itself makes go through.
@@ -19,3 +21,5 @@ public:
 private:
     std::function<bool()> changeAllowed_;
 };
+
+}  // namespace tlapp

@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace tlapp {
+
 namespace {
 
 QAction* addItem(QWidget* menuOrBar, const char* name, const QString& caption) {
@@ -97,3 +99,5 @@ MainWindowMenus BuildMainWindowMenus(QMenuBar* bar, QWidget* owner) {
     buildSongMenu(menus, owner);
     return menus;
 }
+
+}  // namespace tlapp

@@ -7,6 +7,8 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
+namespace tlapp {
+
 // Every menu object of the main window under its design name (also its Qt
 // object name), with its design caption. Only the items whose commands exist
 // are connected (by TForm1); the others are laid out in their places, without
@@ -59,3 +61,5 @@ struct MainWindowMenus {
 // Builds all menus with their design captions into `bar`; the context menus
 // are owned by `owner`.
 MainWindowMenus BuildMainWindowMenus(QMenuBar* bar, QWidget* owner);
+
+}  // namespace tlapp

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QToolButton>
 
+namespace tlapp {
+
 namespace {
 
 QToolButton* FlatButton(QWidget* parent, const char* name, const QString& icon, int size) {
@@ -126,3 +128,5 @@ void PlayerRow::showView(const tlcore::PlayerRowView& view) {
     if (!PositionSlider->isDragging()) PositionSlider->setPosition(view.position);
     if (!VolumeSlider->isDragging()) VolumeSlider->setPosition(view.volume);
 }
+
+}  // namespace tlapp

@@ -3,11 +3,14 @@
 
 class QLabel;
 class QToolButton;
-class PlayerSlider;
 namespace tlcore {
 class PreviewPlayer;
 struct PlayerRowView;
 }  // namespace tlcore
+
+namespace tlapp {
+
+class PlayerSlider;
 
 // The player row of the device strip: play/pause and stop buttons, the state
 // picture, the elapsed time, the position slider, the volume slider between
@@ -39,3 +42,5 @@ public:
 private:
     void connectTo(tlcore::PreviewPlayer* preview);
 };
+
+}  // namespace tlapp

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace tlapp {
+
 namespace {
 
 const QColor grooveColour(150, 154, 160);
@@ -94,3 +96,5 @@ void PlayerSlider::leaveEvent(QEvent*) {
     hovered_ = false;
     update();
 }
+
+}  // namespace tlapp

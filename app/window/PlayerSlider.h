@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+namespace tlapp {
+
 // The horizontal slider of the player row, drawn as a groove and a thumb.
 // What the preview player relies on:
 // - setPosition clamps to 0..maximum and raises no event;
@@ -43,3 +45,5 @@ private:
     bool dragMoved_ = false;
     bool hovered_ = false;
 };
+
+}  // namespace tlapp

@@ -1,5 +1,7 @@
 #include "app/window/SongListModel.h"
 
+namespace tlapp {
+
 namespace {
 constexpr int columnCount_ = static_cast<int>(tldb::kSongSlotCount);
 }
@@ -77,3 +79,5 @@ Qt::ItemFlags SongListModel::flags(const QModelIndex& index) const {
     // Read-only rows: selectable, never editable in place.
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
+
+}  // namespace tlapp

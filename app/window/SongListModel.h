@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace tlapp {
+
 // The rows of the song list: positions into the song records of a shared,
 // read-only catalogue. A model rather than one widget item per cell keeps a list of tens
 // of thousands of songs quick to fill and to scroll.
@@ -48,3 +50,5 @@ private:
 // The designed column captions and their language keys ("Ablum" for Album).
 QStringList DesignedColumnCaptions();
 QStringList ColumnCaptionKeys();
+
+}  // namespace tlapp

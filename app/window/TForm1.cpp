@@ -12,6 +12,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+namespace tlapp {
+
 TForm1::TForm1(QWidget* parent) : TForm1(Seams{}, parent) {}
 
 TForm1::TForm1(Seams seams, QWidget* parent)
@@ -97,3 +99,5 @@ void TForm1::centreOnScreen() {
     frame.moveCenter(target->availableGeometry().center());
     move(frame.topLeft());
 }
+
+}  // namespace tlapp

@@ -19,7 +19,6 @@ class QTimer;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
-class SongListModel;
 namespace device {
 class DeviceMonitor;
 }
@@ -29,6 +28,10 @@ struct JobFailure;
 class ShowSelectSongThread;
 class selectModeThread;
 }  // namespace tlcore
+
+namespace tlapp {
+
+class SongListModel;
 
 // The main window: the device strip on top, the mode box and the tree of
 // groups on the left, the song list on the right, and the menus.
@@ -197,3 +200,5 @@ private:
     bool changingTreeItself_ = false;
     bool shownBefore_ = false;
 };
+
+}  // namespace tlapp

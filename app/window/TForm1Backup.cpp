@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 
+namespace tlapp {
+
 namespace {
 
 void showResult(const QString& key, const QString& caption, bool ok) {
@@ -63,3 +65,5 @@ void TForm1::RestoreClick() {
         emit commandFinished();
     });
 }
+
+}  // namespace tlapp

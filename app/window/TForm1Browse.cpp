@@ -15,6 +15,8 @@
 #include <QScopedValueRollback>
 #include <QTreeWidget>
 
+namespace tlapp {
+
 namespace {
 
 QString progressText(const char* key, int percent) {
@@ -167,3 +169,5 @@ void TForm1::ComboBox1Change() {
 void TForm1::TreeView1Change() {
     RefreshSonginfo();
 }
+
+}  // namespace tlapp

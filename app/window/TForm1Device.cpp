@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+namespace tlapp {
+
 void TForm1::startDeviceMonitor() {
     // The window's own timer drives the scan, so "Timer1 stopped" keeps
     // meaning "a device is found" for every command that asks. Timer1 stops
@@ -84,9 +86,9 @@ void TForm1::onDeviceRemoved() {
 void TForm1::iPodDiskInfo() {
     const QString& drive = session_->IpodDrive();
     if (drive.isEmpty()) return;
-    const DriveSpace space = seams_.measureDrive
-                                 ? seams_.measureDrive(drive)
-                                 : DriveSpace{platform::DriveTotalBytes(drive), platform::DriveFreeBytes(drive)};
+    const DriveSpace space = seams_.measureDrive ? seams_.measureDrive(drive)
+                                                 : DriveSpace{platform::DriveTotalBytes(drive),
+                                                              platform::DriveFreeBytes(drive)};
     const std::optional<QString> text = device::CapacityText(
         space.totalBytes, space.freeBytes, device::TranslatedCapacityPatterns(), QLocale::system());
     if (!text) return;  // not measurable, or a pattern that cannot show two numbers
@@ -138,3 +140,5 @@ void TForm1::showDatabaseCaption() {
                    QDir::toNativeSeparators(session_->DbPath()));
     update();
 }
+
+}  // namespace tlapp

@@ -1,9 +1,9 @@
 // The "Language" submenu and the re-captioning of the window.
 #include "app/window/TForm1.h"
 
-#include "app/window/LanguageFiles.h"
 #include "app/window/SongListModel.h"
 #include "core/BrowseModes.h"
+#include "core/LanguageFiles.h"
 #include "language/Multilanguage.h"
 #include "language/ProfileFile.h"
 
@@ -14,6 +14,12 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+namespace tlapp {
+
+using tlcore::IsDefaultCaption;
+using tlcore::LanguageFileEntry;
+using tlcore::LanguageNameOfFile;
+using tlcore::ListLanguageFiles;
 using tllang::GetLanguageName;
 using tllang::LanguageFolder;
 using tllang::LanguageSettingsPath;
@@ -134,3 +140,5 @@ void TForm1::recaptionBrowseControls() {
         columns.append(Translate(key));
     songListModel_->setHeaderTexts(columns);
 }
+
+}  // namespace tlapp

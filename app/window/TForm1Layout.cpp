@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace tlapp {
+
 namespace {
 
 // The designed colours of the browsing controls; the rest follows the system.
@@ -193,3 +195,5 @@ void TForm1::iPodInfoResize() {
     for (QLabel* image : {ShowMp3, HideMp3})
         image->move(iPodInfo->width() - image->width() - 3, 2);
 }
+
+}  // namespace tlapp

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+using tlapp::SongListModel;
+
 using namespace guitest;
 
 class BrowseModesTest : public QObject {

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+using tlapp::TForm1;
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc != 2) {

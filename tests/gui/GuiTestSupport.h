@@ -18,6 +18,8 @@ class QTreeWidgetItem;
 
 namespace guitest {
 
+using tlapp::TForm1;
+
 // The English texts of the test language: each key maps to "E:" + key, so a
 // test sees that a text went through the language file.
 QByteArray TestLanguageFile(const QString& caption, const QString& prefix);

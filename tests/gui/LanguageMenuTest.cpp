@@ -72,7 +72,7 @@ private slots:
         QVERIFY(english->font().bold());
         QVERIFY(storedLanguage(env).contains("Language=Other"));
 
-        const MainWindowMenus& m = window->menus();
+        const tlapp::MainWindowMenus& m = window->menus();
         const QList<QPair<QString, QString>> captions = {
             {m.File1->title(), "O:Song"},
             {m.Playlist1->title(), "O:Playlist"},

@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QToolButton>
 
+using tlapp::PlayerRow;
+using tlapp::PlayerSlider;
+
 namespace {
 
 class OneSongList final : public tlcore::PreviewSongList {

@@ -18,6 +18,10 @@
 
 #include <sys/stat.h>
 
+using tlapp::RunStartup;
+using tlapp::StartupSeams;
+using tlapp::TForm1;
+
 namespace {
 
 QByteArray readAll(const QString& path) {

@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+namespace tlcore {
+
 // One language file of the language folder, as the "Language" submenu lists it.
 struct LanguageFileEntry {
     QString fileName;  // with extension, without folder
@@ -18,3 +20,5 @@ bool IsDefaultCaption(const QString& caption);
 
 // The language name of a file name: the text before its last ".".
 QString LanguageNameOfFile(const QString& fileName);
+
+}  // namespace tlcore

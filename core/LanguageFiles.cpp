@@ -1,9 +1,11 @@
-#include "app/window/LanguageFiles.h"
+#include "core/LanguageFiles.h"
 
 #include "language/ProfileFile.h"
 
 #include <QDir>
 #include <QDirIterator>
+
+namespace tlcore {
 
 QList<LanguageFileEntry> ListLanguageFiles(const QString& folder) {
     QList<LanguageFileEntry> entries;
@@ -29,3 +31,5 @@ QString LanguageNameOfFile(const QString& fileName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? fileName : fileName.left(dot);
 }
+
+}  // namespace tlcore
