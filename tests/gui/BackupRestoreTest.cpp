@@ -63,6 +63,25 @@ private slots:
         QCOMPARE(ReadFile(backup_), SmallLibraryWithoutMix());
     }
 
+    // The copy runs in the core, off the GUI thread: the click returns at
+    // once with the library held, and the outcome is shown when the event
+    // loop hears of the job's end. A restore meanwhile is refused.
+    void backupRunsOffTheGuiThreadHoldingTheLibrary() {
+        QVERIFY(BindAndWait(*window_, *env_->world, root_));
+        WriteFile(db_, SmallLibraryWithoutMix());
+        QSignalSpy shown(window_.get(), &TForm1::commandFinished);
+        window_->BackupClick();
+        QVERIFY(env_->dialogs.messages().isEmpty());
+        QVERIFY(window_->DbBusy);
+        QCOMPARE(window_->cursor().shape(), Qt::WaitCursor);
+        window_->RestoreClick();
+        QVERIFY(shown.wait(10000));
+        QCOMPARE(env_->dialogs.messages(), QStringList({"E:Backup Complete!"}));
+        QVERIFY(!window_->DbBusy);
+        QCOMPARE(ReadFile(backup_), SmallLibraryWithoutMix());
+        QCOMPARE(ReadFile(db_), SmallLibraryWithoutMix());
+    }
+
     void restoreWithoutBackupChangesNothing() {
         QFile::remove(backup_);  // made at detection; gone again
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
