@@ -29,6 +29,10 @@ constexpr std::array kCommands{
             "delete-songs DB [--playlist TITLE] ID...", RunDeleteSongsCommand),
     Command("dump", "Print the playlists and tracks as the readers see them", "dump [--json] DB",
             RunDumpCommand),
+    Command("export", "Copy songs from the device into a folder, named by their tags",
+            "export DB_OR_ROOT DEST [--parts title,album,artist] [--delimiter D] [--overwrite] "
+            "[ID...]",
+            RunExportCommand),
     Command("init", "Create an empty database on a device folder that has none",
             "init ROOT [--name NAME]", RunInitCommand),
     Command("new-playlist",

@@ -12,6 +12,7 @@ int RunCheckCommand(const QStringList& arguments);
 int RunDeletePlaylistCommand(const QStringList& arguments);
 int RunDeleteSongsCommand(const QStringList& arguments);
 int RunDumpCommand(const QStringList& arguments);
+int RunExportCommand(const QStringList& arguments);
 int RunInitCommand(const QStringList& arguments);
 int RunNewPlaylistCommand(const QStringList& arguments);
 int RunRenamePlaylistCommand(const QStringList& arguments);
