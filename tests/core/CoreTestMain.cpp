@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+std::unique_ptr<QObject> MakeCopySongsJobTest();
 std::unique_ptr<QObject> MakeJobRunnerTest();
 std::unique_ptr<QObject> MakeLibrarySessionTest();
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
     std::vector<std::unique_ptr<QObject>> tests;
     tests.push_back(MakeJobRunnerTest());
     tests.push_back(MakeLibrarySessionTest());
+    tests.push_back(MakeCopySongsJobTest());
     int failures = 0;
     for (const auto& test : tests)
         failures += QTest::qExec(test.get(), argc, argv);
