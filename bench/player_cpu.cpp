@@ -88,16 +88,16 @@ int main(int argc, char* argv[]) {
     environment.databaseBound = [] { return true; };
     environment.findSongFile =
         tlcore::PreviewPlayer::SearchNow([&file](const QString&) { return file; });
-    tlcore::PreviewPlayer preview(platform::CreateAudioPlayer(), songs, environment);
-    if (!preview.player() || !preview.player()->IsReady()) {
-        std::fprintf(stderr, "no audio output\n");
-        return 1;
-    }
+    tlcore::PreviewPlayer preview(songs, environment);
     PlayerRow row;
     row.resize(584, 20);
     row.attach(&preview);
     row.show();
-    preview.FormShow(row.VolumeSlider->width());
+    preview.FormShow(platform::CreateAudioPlayer(), row.VolumeSlider->width());
+    if (!preview.player() || !preview.player()->IsReady()) {
+        std::fprintf(stderr, "no audio output\n");
+        return 1;
+    }
 
     QElapsedTimer openClock;
     openClock.start();

@@ -1,8 +1,10 @@
 #include "app/window/TForm1.h"
 
 #include "app/window/SongListModel.h"
+#include "app/window/SongListPreviewSource.h"
 #include "core/JobFailure.h"
 #include "core/LibrarySession.h"
+#include "core/preview/PreviewPlayer.h"
 #include "language/Multilanguage.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -42,7 +44,7 @@ void TForm1::FormCreate() {
 // first, then the controls go while the core they ask still exists, and the
 // core (a member) joins the jobs' bodies last.
 TForm1::~TForm1() {
-    PlayTimer->stop();
+    preview_->FormDestroy();  // stops the song and joins the audio thread
     Timer1->stop();
     session_->runner().cancelAll();
     delete takeCentralWidget();
@@ -83,6 +85,7 @@ void TForm1::showEvent(QShowEvent* event) {
     shownBefore_ = true;
     applyMinimumWidth();
     centreOnScreen();
+    FormShow();
 }
 
 // The narrowest width counts the frame; Qt limits the client area, so the

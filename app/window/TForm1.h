@@ -13,25 +13,32 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QSplitter;
 class QTimer;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace platform {
+class AudioPlayer;
+}
 namespace device {
 class DeviceMonitor;
 }
 namespace tlcore {
 class LibrarySession;
 struct JobFailure;
+class PreviewPlayer;
 class ShowSelectSongThread;
 class selectModeThread;
 }  // namespace tlcore
 
 namespace tlapp {
 
+class PlayerRow;
 class SongListModel;
+class SongListPreviewSource;
 
 // The main window: the device strip on top, the mode box and the tree of
 // groups on the left, the song list on the right, and the menus.
@@ -43,6 +50,7 @@ class SongListModel;
 //   TForm1Device.cpp    device found / removed, capacity text, open-database command
 //   TForm1Language.cpp  the "Language" submenu and the re-captioning
 //   TForm1Backup.cpp    the backup and restore commands
+//   TForm1Player.cpp    the preview player's row and commands
 //
 // The window holds no state of the library: the application core
 // (tlcore::LibrarySession) owns the binding, the catalogue, DbBusy and every
@@ -74,6 +82,8 @@ public:
         std::unique_ptr<platform::VolumeSource> volumes;
         // Measures a volume. Empty: the real file system.
         std::function<DriveSpace(const QString& root)> measureDrive;
+        // The audio player component. Empty: the system's audio output.
+        std::function<std::unique_ptr<platform::AudioPlayer>()> createAudioPlayer;
     };
 
     explicit TForm1(QWidget* parent = nullptr);
@@ -100,6 +110,17 @@ public:
     // The "Language" submenu.
     void LanguageItemClick(QAction* item);
     void ApplyLanguage(const QString& name);
+
+    // The preview player (TForm1Player.cpp).
+    void PlayMp3SongClick();
+    void SongPlayListDblClick();
+    void ShowMp3Click();
+    void HideMp3Click();
+    // Whether the song with this Song ID is loaded in the player (playing or
+    // paused): such a song is not to be deleted.
+    bool isSongInPlayer(const QString& songId) const;
+    tlcore::PreviewPlayer* preview() const { return preview_; }
+    PlayerRow* playerRow() const { return playerRow_; }
 
     // --- State read by other commands (the core's) ----------------------
     // Set while a job of the core holds the library.
@@ -184,6 +205,12 @@ private:
     void onDeviceRemoved();
     void onJobsCancelled();
     void showDatabaseCaption();
+    // TForm1Player.cpp
+    void buildPlayerRow();
+    void connectPlayerEvents();
+    void FormShow();
+    bool SongPlayListKeyDown(QKeyEvent* event);
+    bool playerEventFilter(QObject* watched, QEvent* event);
     // TForm1Language.cpp
     void buildLanguageMenu();
     void recaptionMenus();
@@ -192,6 +219,9 @@ private:
     Seams seams_;
     MainWindowMenus menus_;
     SongListModel* songListModel_ = nullptr;
+    std::unique_ptr<SongListPreviewSource> previewSongs_;
+    tlcore::PreviewPlayer* preview_ = nullptr;
+    PlayerRow* playerRow_ = nullptr;
     QString tempDir_;
     QStringList languageFiles_;
     QActionGroup* languageGroup_ = nullptr;

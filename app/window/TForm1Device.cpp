@@ -7,6 +7,7 @@
 #include "core/JobFailure.h"
 #include "core/LibrarySession.h"
 #include "core/OpenDatabaseJob.h"
+#include "core/preview/PreviewPlayer.h"
 #include "device/CapacityText.h"
 #include "language/Multilanguage.h"
 #include "platform/Dialogs.h"
@@ -71,6 +72,7 @@ void TForm1::onJobsCancelled() {
 // The core has seen the bound volume go, emptied the catalogue and scans again.
 void TForm1::onDeviceRemoved() {
     if (iPodInfo->isHidden()) return;
+    preview_->deviceRemoved();  // stops at once and lets go of the song's file
     iPodInfo->hide();
     iPodInfo->setFixedHeight(DeviceStripHeight);  // the player row folds away
     ShowMp3->show();

@@ -2,6 +2,7 @@
 #include "app/window/TForm1.h"
 
 #include "app/window/GuardedSelectionModel.h"
+#include "app/window/PlayerRow.h"
 #include "app/window/SongListModel.h"
 #include "core/BrowseModes.h"
 
@@ -75,9 +76,7 @@ void TForm1::buildControls() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    PlayTimer = new QTimer(this);
-    PlayTimer->setObjectName(QStringLiteral("PlayTimer"));
-    PlayTimer->setInterval(50);
+    buildPlayerRow();  // needs the strip and the song list
 }
 
 // The strip across the top: capacity and status texts in its first row, the
@@ -181,10 +180,12 @@ void TForm1::connectControlEvents() {
     connect(menus_.N6, &QAction::triggered, this, &TForm1::N6Click);
     connect(menus_.Backup, &QAction::triggered, this, &TForm1::BackupClick);
     connect(menus_.Restore, &QAction::triggered, this, &TForm1::RestoreClick);
+    connectPlayerEvents();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == iPodInfo && event->type() == QEvent::Resize) iPodInfoResize();
+    if (playerEventFilter(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -194,6 +195,7 @@ void TForm1::iPodInfoResize() {
     TmpMsg->move(qMax(205, InfoMessage->geometry().right() + 12), 3);
     for (QLabel* image : {ShowMp3, HideMp3})
         image->move(iPodInfo->width() - image->width() - 3, 2);
+    if (playerRow_) playerRow_->resize(iPodInfo->width(), playerRow_->height());
 }
 
 }  // namespace tlapp

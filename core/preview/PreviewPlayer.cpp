@@ -18,19 +18,14 @@ int RoundEven(double value) {
 
 }  // namespace
 
-PreviewPlayer::PreviewPlayer(std::unique_ptr<platform::AudioPlayer> player,
-                             const PreviewSongList& songs, Environment environment, QObject* parent)
+PreviewPlayer::PreviewPlayer(const PreviewSongList& songs, Environment environment, QObject* parent)
     : QObject(parent),
-      player_(std::move(player)),
       songs_(songs),
       environment_(std::move(environment)),
       playTimer_(new QTimer(this)) {
     playTimer_->setObjectName(QStringLiteral("PlayTimer"));
     playTimer_->setInterval(playTimerInterval);
     connect(playTimer_, &QTimer::timeout, this, &PreviewPlayer::PlayTimerTimer);
-    if (player_)
-        connect(player_.get(), &platform::AudioPlayer::OnPlayEnd, this,
-                &PreviewPlayer::PlayerPlayEnd);
 }
 
 PreviewPlayer::~PreviewPlayer() {
@@ -60,11 +55,13 @@ void PreviewPlayer::setView(const std::function<void(PlayerRowView&)>& change) {
     emit viewChanged();
 }
 
-void PreviewPlayer::FormShow(int volumeSliderWidth) {
+void PreviewPlayer::FormShow(std::unique_ptr<platform::AudioPlayer> player, int volumeSliderWidth) {
+    player_ = std::move(player);
     if (!player_) {
         setView([](PlayerRowView& view) { view.present = false; });
         return;
     }
+    connect(player_.get(), &platform::AudioPlayer::OnPlayEnd, this, &PreviewPlayer::PlayerPlayEnd);
     player_->SetVolume(StartVolume);
     const int volume = RoundEven(player_->Volume() / (255.0 / volumeSliderWidth));
     shownPlayerState_ = ShownStopped;

@@ -71,13 +71,12 @@ public:
     static std::function<void(const QStringList&, FoundSongFile)> SearchNow(
         std::function<QString(const QString& location)> songFile);
 
-    // `player` may be null (no audio output): the player is then switched off.
-    PreviewPlayer(std::unique_ptr<platform::AudioPlayer> player, const PreviewSongList& songs,
-                  Environment environment, QObject* parent = nullptr);
+    PreviewPlayer(const PreviewSongList& songs, Environment environment, QObject* parent = nullptr);
     ~PreviewPlayer() override;
 
     // --- Handlers -----------------------------------------------------------
-    void FormShow(int volumeSliderWidth);
+    // Takes the component; null (no audio output) switches the player off.
+    void FormShow(std::unique_ptr<platform::AudioPlayer> player, int volumeSliderWidth);
     void PlayMp3SongClick();
     void PlaySongClick();
     void stopPlayClick();

@@ -61,9 +61,7 @@ signals:
 };
 
 // The player on the system's audio output, or nullptr when no audio output
-// exists at all (the player is then switched off, without a message). When
-// the output exists but its device cannot be opened, the player shows
-// "Can't initialize device" and is not ready.
+// can be opened (the player is then switched off, without a message).
 std::unique_ptr<AudioPlayer> CreateAudioPlayer(QObject* parent = nullptr);
 
 }  // namespace platform

@@ -35,10 +35,14 @@ bool StartAudioSubsystem() {
 
 }  // namespace
 
+// A system without sound hardware often still has an audio library whose
+// default device fails to open; either way there is no output, and the
+// player is switched off without a word.
 std::unique_ptr<AudioPlayer> CreateAudioPlayer(QObject* parent) {
     if (!StartAudioSubsystem()) return nullptr;
     auto player = std::make_unique<SdlAudioPlayer>(parent);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);  // the player holds its own start
+    if (!player->IsReady()) return nullptr;
     return player;
 }
 
@@ -49,10 +53,7 @@ SdlAudioPlayer::SdlAudioPlayer(QObject* parent)
             this, [this, commandNumber] { onEnded(commandNumber); }, Qt::QueuedConnection);
     };
     subsystemStarted_ = StartAudioSubsystem();
-    if (!subsystemStarted_) {
-        ShowError(QStringLiteral("Can't initialize device"), QString::fromUtf8(SDL_GetError()));
-        return;
-    }
+    if (!subsystemStarted_) return;
     SDL_AudioSpec wanted{};
     wanted.freq = PlaybackRenderer::outputRate;
     wanted.format = AUDIO_F32SYS;
@@ -63,10 +64,7 @@ SdlAudioPlayer::SdlAudioPlayer(QObject* parent)
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the device takes.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        ShowError(QStringLiteral("Can't initialize device"), QString::fromUtf8(SDL_GetError()));
-        return;
-    }
+    if (device_ == 0) return;
     // The device runs from now on and plays silence while nothing plays, so
     // the GUI thread never has to pause it (which would wait for a turn).
     SDL_PauseAudioDevice(device_, 0);

@@ -13,7 +13,7 @@ namespace platform {
 class SdlAudioPlayer final : public AudioPlayer {
     Q_OBJECT
 public:
-    // Needs SDL's audio subsystem started (AudioOutputSession).
+    // Opens the default output device; IsReady tells whether that worked.
     explicit SdlAudioPlayer(QObject* parent = nullptr);
     // Closes the device, which ends and joins the audio thread.
     ~SdlAudioPlayer() override;

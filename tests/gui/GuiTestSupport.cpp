@@ -112,8 +112,10 @@ QString TestEnvironment::path(const QString& relative) const {
     return dir_.path() + '/' + relative;
 }
 
-std::unique_ptr<TForm1> TestEnvironment::makeWindow() {
+std::unique_ptr<TForm1> TestEnvironment::makeWindow(
+    std::function<std::unique_ptr<platform::AudioPlayer>()> audio) {
     TForm1::Seams seams;
+    seams.createAudioPlayer = std::move(audio);
     seams.volumes = std::make_unique<FakeVolumeSource>(world);
     seams.measureDrive = [shared = world](const QString& root) {
         return shared->drives.value(root, TForm1::DriveSpace{1000000000, 500000000});

@@ -4,6 +4,7 @@
 // scripted dialogs, and a synthetic device folder.
 #include "app/window/TForm1.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/audio/AudioPlayer.h"
 #include "platform/volumes/Volume.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -50,8 +52,10 @@ public:
     std::shared_ptr<FakeWorld> world = std::make_shared<FakeWorld>();
     platform::ScriptedDialogs dialogs;
 
-    // A window over this environment's fake volumes and drive sizes.
-    std::unique_ptr<TForm1> makeWindow();
+    // A window over this environment's fake volumes and drive sizes; its
+    // audio player component from `audio` (empty: the system's output).
+    std::unique_ptr<TForm1> makeWindow(
+        std::function<std::unique_ptr<platform::AudioPlayer>()> audio = {});
 
 private:
     QTemporaryDir dir_;

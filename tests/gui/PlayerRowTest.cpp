@@ -90,11 +90,11 @@ private slots:
         environment.databaseBound = [] { return true; };
         environment.findSongFile = tlcore::PreviewPlayer::SearchNow(
             [](const QString& location) { return "/root" + location; });
-        tlcore::PreviewPlayer preview(std::move(audio), songs, environment);
+        tlcore::PreviewPlayer preview(songs, environment);
         PlayerRow row;
         row.resize(584, 20);
         row.attach(&preview);
-        preview.FormShow(row.VolumeSlider->width());
+        preview.FormShow(std::move(audio), row.VolumeSlider->width());
         QCOMPARE(row.VolumeSlider->position(), 53);
         QVERIFY(!row.PositionSlider->isEnabled());
 
@@ -139,10 +139,10 @@ private slots:
         environment.databaseBound = [] { return true; };
         environment.findSongFile =
             tlcore::PreviewPlayer::SearchNow([](const QString& location) { return location; });
-        tlcore::PreviewPlayer preview(nullptr, songs, environment);
+        tlcore::PreviewPlayer preview(songs, environment);
         PlayerRow row;
         row.attach(&preview);
-        preview.FormShow(row.VolumeSlider->width());
+        preview.FormShow(nullptr, row.VolumeSlider->width());
         for (QWidget* control :
              {static_cast<QWidget*>(row.PlaySong), static_cast<QWidget*>(row.stopPlay),
               static_cast<QWidget*>(row.VolumeSlider), static_cast<QWidget*>(row.Image1),

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+
 // The audio player component with its modes and nothing audible: length and
 // position are set by the test, and finish() plays a song to its end.
 class FakeAudioPlayer final : public platform::AudioPlayer {
@@ -14,6 +16,11 @@ public:
     qint64 length = 180000;
     qint64 position = 0;
     bool ready = true;
+    std::function<void()> onDestroyed;
+
+    ~FakeAudioPlayer() override {
+        if (onDestroyed) onDestroyed();
+    }
 
     bool IsReady() const override { return ready; }
     int Volume() const override { return volume_; }

@@ -66,10 +66,10 @@ struct Preview {
                 search(locations, found);
             }
         };
-        preview = std::make_unique<PreviewPlayer>(std::move(player), list, environment);
+        preview = std::make_unique<PreviewPlayer>(list, environment);
         QObject::connect(preview.get(), &PreviewPlayer::songListFocusWanted,
                          [this] { ++focusRequests; });
-        preview->FormShow(volumeWidth);
+        preview->FormShow(std::move(player), volumeWidth);
     }
     void add(const QString& title, const QString& location, const QString& id) {
         list.songs << PreviewSong{title, location, id};

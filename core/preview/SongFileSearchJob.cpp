@@ -1,0 +1,33 @@
+#include "core/preview/SongFileSearchJob.h"
+
+#include "core/JobRunner.h"
+#include "core/preview/DeviceSongPath.h"
+
+namespace tlcore {
+
+SongFileSearchJob::SongFileSearchJob(QString deviceRoot, QStringList locations, QObject* parent)
+    : Job(parent), deviceRoot_(std::move(deviceRoot)), locations_(std::move(locations)) {}
+
+void SongFileSearchJob::run(JobControl& control) {
+    for (int index = 0; index < locations_.size() && !control.cancelled(); ++index) {
+        const QString path = DeviceSongPath(deviceRoot_, locations_[index]);
+        if (path.isEmpty()) continue;
+        foundIndex_ = index;
+        foundPath_ = path;
+        return;
+    }
+}
+
+std::function<void(const QStringList&, PreviewPlayer::FoundSongFile)> SearchSongFilesOn(
+    JobRunner& runner, std::function<QString()> deviceRoot) {
+    return [&runner, deviceRoot = std::move(deviceRoot)](const QStringList& locations,
+                                                         PreviewPlayer::FoundSongFile found) {
+        auto* job = new SongFileSearchJob(deviceRoot(), locations);
+        QObject::connect(job, &Job::finished, job, [job, found = std::move(found)] {
+            found(job->foundIndex(), job->foundPath());
+        });
+        runner.start(job);
+    };
+}
+
+}  // namespace tlcore
