@@ -1,7 +1,5 @@
 #include "db/DbText.h"
 
-#include "db/DbLayout.h"
-
 namespace tldb {
 namespace {
 
@@ -27,11 +25,6 @@ void RepairSurrogates(QString& text) {
             units[i] = QChar(kReplacement);
         }
     }
-}
-
-void PutU32(QByteArray& bytes, qint64 pos, quint32 value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[pos + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -78,20 +71,6 @@ QByteArray EncodeUtf16Le(const QString& text) {
         bytes[2 * i + 1] = static_cast<char>(unit >> 8);
     }
     return bytes;
-}
-
-QByteArray BuildStringDataChunk(quint32 dataType, const QString& text) {
-    const QByteArray utf16 = EncodeUtf16Le(text);
-    QByteArray chunk(layout::kStringText, '\0');
-    chunk.replace(0, 4, "mhod");
-    PutU32(chunk, layout::kHeaderSize, layout::kDataHeaderBytes);
-    PutU32(chunk, layout::kTotalSize, static_cast<quint32>(layout::kStringText + utf16.size()));
-    PutU32(chunk, layout::kDataType, dataType);
-    PutU32(chunk, layout::kStringEncoding, 1);
-    PutU32(chunk, layout::kStringSize, static_cast<quint32>(utf16.size()));
-    PutU32(chunk, 32, 1);
-    chunk.append(utf16);
-    return chunk;
 }
 
 bool SameTextIgnoringCase(const QString& a, const QString& b) {

@@ -12,12 +12,9 @@ QString DecodeUtf16Le(const char* bytes, qint64 length);
 // Decodes UTF-8 up to the first zero byte; invalid sequences become U+FFFD.
 QString DecodeUtf8(const char* bytes, qint64 length);
 // The UTF-16LE form of a text; an unpaired surrogate is written as U+FFFD.
-// Its length is the StringSize of a string data chunk (2 bytes per code unit).
+// Its length is the StringSize of a string data chunk (2 bytes per code unit);
+// ChunkWriter::AppendStringData writes such chunks.
 QByteArray EncodeUtf16Le(const QString& text);
-
-// A string data chunk of 40 + 2n bytes: "mhod", HeaderSize 24, TotalSize,
-// DataType, 8 zero bytes, then 1, StringSize, 1, 0 and the UTF-16LE text.
-QByteArray BuildStringDataChunk(quint32 dataType, const QString& text);
 
 // Comparisons "without regard to letter case": Unicode case folding.
 bool SameTextIgnoringCase(const QString& a, const QString& b);

@@ -1,8 +1,10 @@
 #include "edit/EmptyDatabase.h"
 
 #include "db/AtomicFileWrite.h"
+#include "db/ChunkWriter.h"
 #include "db/DbLayout.h"
 #include "db/MacTime.h"
+#include "edit/MusicFolder.h"
 #include "edit/NewPlaylistChunks.h"
 #include "edit/WriterInputs.h"
 #include "platform/ProgramFolder.h"
@@ -10,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QtEndian>
 
 namespace tledit {
 
@@ -18,33 +19,15 @@ namespace layout = tldb::layout;
 
 namespace {
 
-constexpr quint32 kSectionHeaderSize = 96;
-constexpr quint32 kListHeaderSize = 92;
-constexpr int kMusicFolderCount = 40;
-
-void PutU32(QByteArray& bytes, qint64 pos, quint32 value) {
-    qToLittleEndian(value, bytes.data() + pos);
-}
-
-QByteArray Chunk(const char* tag, quint32 headerSize, quint32 sizeOrCount) {
-    QByteArray chunk(headerSize, '\0');
-    chunk.replace(0, 4, tag);
-    PutU32(chunk, layout::kHeaderSize, headerSize);
-    PutU32(chunk, layout::kTotalSize, sizeOrCount);
-    return chunk;
-}
-
-// A section chunk around a list chunk (`listTag` with `count` members) and its members.
-QByteArray Section(quint32 type, const char* listTag, quint32 count, const QByteArray& members) {
-    const QByteArray list = Chunk(listTag, kListHeaderSize, count);
-    QByteArray section = Chunk("mhsd", kSectionHeaderSize,
-                               quint32(kSectionHeaderSize + list.size() + members.size()));
-    PutU32(section, layout::kSectionType, type);
-    return section + list + members;
-}
-
-QString MusicFolderName(int index) {
-    return QStringLiteral("F%1").arg(index, 2, 10, QLatin1Char('0'));
+// A section chunk around a list chunk (`listTag`) holding the master playlist, or nothing.
+void AppendSection(tldb::ChunkWriter& writer, quint32 type, const char* listTag,
+                   const QString* masterName, quint32 createdAt) {
+    const tldb::ChunkMark section = writer.Open("mhsd", layout::kNewSectionHeaderSize);
+    writer.SetU32(section, layout::kSectionType, type);
+    const tldb::ChunkMark list = writer.Open(listTag, layout::kNewListHeaderSize);
+    writer.SetU32(list, layout::kListCount, masterName ? 1 : 0);
+    if (masterName) AppendNewPlaylistChunks(writer, *masterName, createdAt, 1);
+    writer.Close(section);
 }
 
 // Makes `root`/`name` (or the entry of that name in any letter case) a folder.
@@ -71,17 +54,17 @@ void RequireMasterName(const QString& masterName) {
 }  // namespace
 
 QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quint64 databaseId) {
-    const QByteArray master = BuildNewPlaylist(masterName, createdAt, 1);
-    const QByteArray body = Section(layout::kTrackSectionType, "mhlt", 0, {}) +
-                            Section(layout::kPodcastSectionType, "mhlp", 1, master) +
-                            Section(layout::kPlaylistSectionType, "mhlp", 1, master);
-    QByteArray header =
-        Chunk("mhbd", kEmptyDbHeaderSize, quint32(kEmptyDbHeaderSize + body.size()));
-    PutU32(header, 12, 1);  // always 1 in the databases iTunes and libgpod write
-    PutU32(header, 16, kEmptyDbVersion);
-    PutU32(header, layout::kDbSectionCount, 3);
-    qToLittleEndian<quint64>(databaseId, header.data() + 24);
-    return header + body;
+    tldb::ChunkWriter writer;
+    const tldb::ChunkMark header = writer.Open("mhbd", kEmptyDbHeaderSize);
+    writer.SetU32(header, layout::kDbAlwaysOne, 1);
+    writer.SetU32(header, layout::kDbVersion, kEmptyDbVersion);
+    writer.SetU32(header, layout::kDbSectionCount, 3);
+    writer.SetU64(header, layout::kDbId, databaseId);
+    AppendSection(writer, layout::kTrackSectionType, "mhlt", nullptr, createdAt);
+    AppendSection(writer, layout::kPodcastSectionType, "mhlp", &masterName, createdAt);
+    AppendSection(writer, layout::kPlaylistSectionType, "mhlp", &masterName, createdAt);
+    writer.Close(header);
+    return writer.Take();
 }
 
 tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName,

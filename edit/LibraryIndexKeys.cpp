@@ -17,23 +17,19 @@ namespace layout = tldb::layout;
 
 namespace {
 
-// Data types of the sort forms that, when not empty, replace the plain text.
-constexpr quint32 kSortArtistType = 23;
-constexpr quint32 kSortTitleType = 27;
-constexpr quint32 kSortAlbumType = 28;
-constexpr quint32 kSortComposerType = 30;
-
+// A field's text, and the data type of its sort form, which replaces the
+// plain text when not empty.
 struct FieldTypes {
     quint32 plain;
     quint32 sortForm;  // 0: none
 };
 
 constexpr std::array<FieldTypes, kIndexKeyFieldCount> kFieldTypes{{
-    {layout::kTitleType, kSortTitleType},
-    {layout::kAlbumType, kSortAlbumType},
-    {layout::kArtistType, kSortArtistType},
+    {layout::kTitleType, layout::kSortTitleType},
+    {layout::kAlbumType, layout::kSortAlbumType},
+    {layout::kArtistType, layout::kSortArtistType},
     {layout::kGenreType, 0},
-    {layout::kComposerType, kSortComposerType},
+    {layout::kComposerType, layout::kSortComposerType},
 }};
 
 quint32 HeaderField(tldb::ByteView bytes, const tldb::TrackRef& track, qint64 offset) {

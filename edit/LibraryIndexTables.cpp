@@ -1,10 +1,10 @@
 #include "edit/LibraryIndexTables.h"
 
+#include "db/ChunkWriter.h"
 #include "db/DbError.h"
 #include "db/DbLayout.h"
 
 #include <QChar>
-#include <QtEndian>
 
 #include <algorithm>
 #include <future>
@@ -16,13 +16,6 @@ namespace tledit {
 namespace layout = tldb::layout;
 
 namespace {
-
-// Index chunk (52): sort type at 24, entry count at 28, 40 unnamed bytes, then 4-byte entries.
-constexpr qint64 kSortTypeField = 24;
-constexpr qint64 kIndexEntries = 72;
-// Letter table (53): sort type at 24, run count at 28, 8 unnamed bytes, then 12-byte runs.
-constexpr qint64 kLetterRuns = 40;
-constexpr qint64 kLetterRunBytes = 12;
 
 std::vector<ChainKey> ChainOf(quint32 sortType) {
     using K = ChainKey;
@@ -67,22 +60,19 @@ void StableSortBy(std::vector<quint32>& order, const std::vector<quint32>& value
     order.swap(sorted);
 }
 
-void PutU32(QByteArray& bytes, qint64 pos, quint32 value) {
-    qToLittleEndian(value, bytes.data() + pos);
-}
-
-// The chunk's first `headerBytes` from the old chunk where it has them, else
-// zero; then the fields this system names.
-QByteArray StartChunk(QByteArrayView oldChunk, qint64 headerBytes, qint64 totalSize,
-                      quint32 dataType, quint32 sortType, quint32 count) {
-    QByteArray chunk(totalSize, '\0');
-    if (oldChunk.size() >= headerBytes) std::copy_n(oldChunk.data(), headerBytes, chunk.data());
-    chunk.replace(0, 4, "mhod");
-    PutU32(chunk, layout::kHeaderSize, layout::kDataHeaderBytes);
-    PutU32(chunk, layout::kTotalSize, quint32(totalSize));
-    PutU32(chunk, layout::kDataType, dataType);
-    PutU32(chunk, kSortTypeField, sortType);
-    PutU32(chunk, layout::kIndexEntryCount, count);
+// Opens the chunk: its first `fixedBytes` from the old chunk where it has them,
+// else zero; then the fields this system names. The sort type and count sit
+// at the same offsets in both kinds of chunk.
+tldb::ChunkMark OpenTableChunk(tldb::ChunkWriter& writer, QByteArrayView oldChunk,
+                               qint64 fixedBytes, quint32 dataType, quint32 sortType,
+                               quint32 count) {
+    const QByteArrayView carried =
+        oldChunk.size() >= fixedBytes ? oldChunk.first(fixedBytes) : QByteArrayView();
+    const tldb::ChunkMark chunk =
+        writer.OpenOver(carried, "mhod", layout::kDataHeaderBytes, fixedBytes);
+    writer.SetU32(chunk, layout::kDataType, dataType);
+    writer.SetU32(chunk, layout::kIndexSortType, sortType);
+    writer.SetU32(chunk, layout::kIndexEntryCount, count);
     return chunk;
 }
 
@@ -179,29 +169,31 @@ IndexTable LibraryIndexSorter::Build(quint32 sortType) {
 }
 
 QByteArray BuildIndexChunk(const IndexTable& table, QByteArrayView oldChunk) {
-    const qint64 total = kIndexEntries + 4 * qint64(table.entries.size());
-    QByteArray chunk = StartChunk(oldChunk, kIndexEntries, total, layout::kIndexType,
-                                  table.sortType, quint32(table.entries.size()));
-    qint64 pos = kIndexEntries;
-    for (quint32 entry : table.entries) {
-        PutU32(chunk, pos, entry);
-        pos += 4;
-    }
-    return chunk;
+    tldb::ChunkWriter writer(layout::kIndexEntries +
+                             layout::kIndexEntryBytes * qint64(table.entries.size()));
+    const tldb::ChunkMark chunk =
+        OpenTableChunk(writer, oldChunk, layout::kIndexEntries, layout::kIndexType, table.sortType,
+                       quint32(table.entries.size()));
+    for (quint32 entry : table.entries)
+        writer.AppendU32(entry);
+    writer.Close(chunk);
+    return writer.Take();
 }
 
 QByteArray BuildLetterTableChunk(const IndexTable& table, QByteArrayView oldChunk) {
-    const qint64 total = kLetterRuns + kLetterRunBytes * qint64(table.letters.size());
-    QByteArray chunk = StartChunk(oldChunk, kLetterRuns, total, layout::kLetterTableType,
-                                  table.sortType, quint32(table.letters.size()));
-    qint64 pos = kLetterRuns;
+    tldb::ChunkWriter writer(layout::kLetterRuns +
+                             layout::kLetterRunBytes * qint64(table.letters.size()));
+    const tldb::ChunkMark chunk =
+        OpenTableChunk(writer, oldChunk, layout::kLetterRuns, layout::kLetterTableType,
+                       table.sortType, quint32(table.letters.size()));
     for (const LetterRun& run : table.letters) {
-        qToLittleEndian<quint16>(run.letter, chunk.data() + pos);  // +2: two zero bytes
-        PutU32(chunk, pos + 4, run.first);
-        PutU32(chunk, pos + 8, run.count);
-        pos += kLetterRunBytes;
+        writer.AppendU16(run.letter);
+        writer.AppendU16(0);
+        writer.AppendU32(run.first);
+        writer.AppendU32(run.count);
     }
-    return chunk;
+    writer.Close(chunk);
+    return writer.Take();
 }
 
 }  // namespace tledit

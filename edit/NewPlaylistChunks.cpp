@@ -1,9 +1,6 @@
 #include "edit/NewPlaylistChunks.h"
 
 #include "db/DbLayout.h"
-#include "db/DbText.h"
-
-#include <QtEndian>
 
 namespace tledit {
 
@@ -11,47 +8,44 @@ namespace layout = tldb::layout;
 
 namespace {
 
-constexpr qint64 kColumnChunkBytes = 648;
-
-template <typename T>
-void Put(QByteArray& bytes, qint64 pos, T value) {
-    qToLittleEndian<T>(value, bytes.data() + pos);
+// The column chunk (view settings), the same for every new playlist.
+void AppendColumnChunk(tldb::ChunkWriter& writer) {
+    const tldb::ChunkMark chunk =
+        writer.Open("mhod", layout::kDataHeaderBytes, layout::kColumnSettings);
+    writer.SetU32(chunk, layout::kDataType, layout::kColumnOrPositionType);
+    // The view settings every new playlist starts with.
+    writer.AppendU16(130);
+    writer.AppendU16(1);
+    writer.AppendU32(20);
+    writer.AppendU32(9);
+    writer.AppendU32(7);
+    writer.AppendU16(1);
+    writer.AppendU16(35);
+    writer.AppendZeros(layout::kColumnChunkBytes - (writer.Size() - chunk.start));
+    writer.Close(chunk);
 }
 
 }  // namespace
 
-QByteArray BuildColumnChunk() {
-    QByteArray chunk(kColumnChunkBytes, '\0');
-    chunk.replace(0, 4, "mhod");
-    Put<quint32>(chunk, layout::kHeaderSize, layout::kDataHeaderBytes);
-    Put<quint32>(chunk, layout::kTotalSize, kColumnChunkBytes);
-    Put<quint32>(chunk, layout::kDataType, layout::kColumnOrPositionType);
-    Put<quint16>(chunk, 40, 130);
-    Put<quint16>(chunk, 42, 1);
-    Put<quint32>(chunk, 44, 20);
-    Put<quint32>(chunk, 48, 9);
-    Put<quint32>(chunk, 52, 7);
-    Put<quint16>(chunk, 56, 1);
-    Put<quint16>(chunk, 58, 35);
-    return chunk;
+void AppendNewPlaylistChunks(tldb::ChunkWriter& writer, const QString& title, quint32 createdAt,
+                             quint8 masterFlag) {
+    const tldb::ChunkMark playlist = writer.Open("mhyp", layout::kNewPlaylistHeaderSize);
+    writer.SetU32(playlist, layout::kPlaylistDataCount, 2);
+    writer.SetU32(playlist, layout::kPlaylistItemCount, 0);
+    writer.SetU8(playlist, layout::kPlaylistMasterFlag, masterFlag);
+    writer.SetU32(playlist, layout::kPlaylistCreatedTime, createdAt);
+    writer.SetU64(playlist, layout::kPlaylistCreatedTime64, quint64(createdAt));
+    writer.SetU32(playlist, layout::kPlaylistStringCount, 1);
+    writer.SetU16(playlist, layout::kPlaylistSortOrder, 1);
+    writer.AppendStringData(layout::kTitleType, title);
+    AppendColumnChunk(writer);
+    writer.Close(playlist);
 }
 
 QByteArray BuildNewPlaylist(const QString& title, quint32 createdAt, quint8 masterFlag) {
-    const QByteArray titleChunk = tldb::BuildStringDataChunk(layout::kTitleType, title);
-    const QByteArray columnChunk = BuildColumnChunk();
-    QByteArray header(layout::kNewPlaylistHeaderSize, '\0');
-    header.replace(0, 4, "mhyp");
-    Put<quint32>(header, layout::kHeaderSize, layout::kNewPlaylistHeaderSize);
-    Put<quint32>(header, layout::kTotalSize,
-                 quint32(header.size() + titleChunk.size() + columnChunk.size()));
-    Put<quint32>(header, layout::kPlaylistDataCount, 2);
-    Put<quint32>(header, layout::kPlaylistItemCount, 0);
-    Put<quint8>(header, layout::kPlaylistMasterFlag, masterFlag);
-    Put<quint32>(header, 24, createdAt);           // creation time
-    Put<quint64>(header, 32, quint64(createdAt));  // the same, 64 bits
-    Put<quint32>(header, 40, 1);
-    Put<quint16>(header, 44, 1);
-    return header + titleChunk + columnChunk;
+    tldb::ChunkWriter writer;
+    AppendNewPlaylistChunks(writer, title, createdAt, masterFlag);
+    return writer.Take();
 }
 
 }  // namespace tledit

@@ -2,6 +2,7 @@
 
 #include "db/ChunkTree.h"
 #include "db/DbError.h"
+#include "db/DbLayout.h"
 #include "edit/PlaylistItems.h"
 #include "edit/PlaylistSections.h"
 
@@ -9,10 +10,9 @@
 
 namespace tledit {
 
-namespace {
+namespace layout = tldb::layout;
 
-// Offset 32 of an episode item: the id of its group header.
-constexpr qint64 kItemGroupLink = 32;
+namespace {
 
 quint32 LargestItemId(tldb::ByteView bytes, const tldb::SectionRef& section) {
     quint32 largest = 0;
@@ -21,8 +21,8 @@ quint32 LargestItemId(tldb::ByteView bytes, const tldb::SectionRef& section) {
             largest = std::max(largest, item.chunk.trackId);
             if (item.role == ItemRole::Song) continue;  // an ordinary ItemRef is no id of its own
             largest = std::max(largest, item.chunk.itemRef);
-            if (item.chunk.headerSize >= kItemGroupLink + 4) {
-                largest = std::max(largest, bytes.U32(item.chunk.start + kItemGroupLink));
+            if (item.chunk.headerSize >= layout::kItemGroupLink + 4) {
+                largest = std::max(largest, bytes.U32(item.chunk.start + layout::kItemGroupLink));
             }
         }
     }

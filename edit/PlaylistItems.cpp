@@ -1,8 +1,7 @@
 #include "edit/PlaylistItems.h"
 
+#include "db/ChunkWriter.h"
 #include "db/DbLayout.h"
-
-#include <QtEndian>
 
 #include <algorithm>
 #include <set>
@@ -12,9 +11,6 @@ namespace tledit {
 namespace layout = tldb::layout;
 
 namespace {
-
-// Offset 32 of an episode item: the group id of its group header (offset 20).
-constexpr qint64 kItemGroupLink = 32;
 
 std::optional<tldb::DataChunkRef> FindPositionChunk(tldb::ByteView bytes,
                                                     const tldb::ItemChunkRef& item) {
@@ -27,9 +23,9 @@ std::optional<tldb::DataChunkRef> FindPositionChunk(tldb::ByteView bytes,
 }
 
 std::optional<quint32> GroupLink(tldb::ByteView bytes, const tldb::ItemChunkRef& item) {
-    if (item.headerSize < kItemGroupLink + 4 || item.totalSize < kItemGroupLink + 4)
+    if (item.headerSize < layout::kItemGroupLink + 4 || item.totalSize < layout::kItemGroupLink + 4)
         return std::nullopt;
-    return bytes.U32(item.start + kItemGroupLink);
+    return bytes.U32(item.start + layout::kItemGroupLink);
 }
 
 const PlaylistItem* LastSongItem(const std::vector<PlaylistItem>& items) {
@@ -39,15 +35,15 @@ const PlaylistItem* LastSongItem(const std::vector<PlaylistItem>& items) {
     return nullptr;
 }
 
-void PutU32(QByteArray& bytes, qint64 pos, quint32 value) {
-    qToLittleEndian(value, bytes.data() + pos);
-}
-
-// Copies bytes [from, to) of a chunk, as far as the chunk holds them.
-void CopyRange(tldb::ByteView bytes, qint64 chunkStart, quint32 chunkSize, qint64 from, qint64 to,
-               QByteArray& out) {
-    const qint64 end = std::min<qint64>(to, chunkSize);
-    if (end > from) out.replace(from, end - from, bytes.Bytes(chunkStart + from, end - from));
+// Copies bytes [from, to) of an old chunk to the same offsets of a new one, as
+// far as the old chunk holds them.
+void CopyRange(tldb::ByteView bytes, qint64 oldStart, quint32 oldSize, qint64 from, qint64 to,
+               tldb::ChunkWriter& writer, tldb::ChunkMark chunk) {
+    const qint64 end = std::min<qint64>(to, oldSize);
+    if (end > from) {
+        writer.SetBytes(chunk, from,
+                        QByteArrayView(bytes.Data(oldStart + from, end - from), end - from));
+    }
 }
 
 }  // namespace
@@ -89,44 +85,40 @@ quint32 ItemRefFor(quint32 trackId, ItemRefRule rule) {
 QByteArray BuildPlaylistItem(tldb::ByteView bytes, const std::vector<PlaylistItem>& items,
                              quint32 trackId, quint32 itemRef, quint32 position,
                              PositionHeaderRule positionRule) {
-    QByteArray item(layout::kItemWithPosition, '\0');
-    if (const PlaylistItem* last = LastSongItem(items)) {
+    tldb::ChunkWriter writer(layout::kItemWithPosition);
+    const tldb::ChunkMark item = writer.Open("mhip", layout::kItemBytes);
+    const tldb::ChunkMark positionChunk =
+        writer.Open("mhod", layout::kDataHeaderBytes, layout::kPositionChunkBytes);
+    const PlaylistItem* last = LastSongItem(items);
+    if (last) {
         const tldb::ItemChunkRef& from = last->chunk;
-        CopyRange(bytes, from.start, std::min(from.headerSize, from.totalSize), 16, 20, item);
-        CopyRange(bytes, from.start, std::min(from.headerSize, from.totalSize), 28,
-                  layout::kItemBytes, item);
+        const quint32 fromHeader = std::min(from.headerSize, from.totalSize);
+        CopyRange(bytes, from.start, fromHeader, layout::kItemGroupFlags, layout::kItemRef, writer,
+                  item);
+        CopyRange(bytes, from.start, fromHeader, layout::kItemAddedTime, layout::kItemBytes, writer,
+                  item);
         if (last->position) {
             const tldb::DataChunkRef& pos = *last->position;
             if (positionRule == PositionHeaderRule::CopyFromLastPosition) {
-                QByteArray header(layout::kPositionChunkBytes, '\0');
-                CopyRange(bytes, pos.start, pos.totalSize, 16, 24, header);
-                item.replace(layout::kItemBytes + 16, 8, header.mid(16, 8));
+                CopyRange(bytes, pos.start, pos.totalSize, layout::kDataUnnamed,
+                          layout::kDataHeaderBytes, writer, positionChunk);
             }
-            QByteArray tail(layout::kPositionChunkBytes, '\0');
-            CopyRange(bytes, pos.start, pos.totalSize, 28, layout::kPositionChunkBytes, tail);
-            item.replace(layout::kItemBytes + 28, 16, tail.mid(28, 16));
+            CopyRange(bytes, pos.start, pos.totalSize, layout::kPosition + 4,
+                      layout::kPositionChunkBytes, writer, positionChunk);
         }
         // A new song item is neither a group header nor a member of a group.
-        const quint16 flags =
-            qFromLittleEndian<quint16>(item.constData() + layout::kItemGroupFlags);
-        qToLittleEndian<quint16>(flags & ~layout::kGroupHeaderFlag,
-                                 item.data() + layout::kItemGroupFlags);
-        PutU32(item, kItemGroupLink, 0);
+        const quint16 flags = writer.U16(item, layout::kItemGroupFlags);
+        writer.SetU16(item, layout::kItemGroupFlags, quint16(flags & ~layout::kGroupHeaderFlag));
+        writer.SetU32(item, layout::kItemGroupLink, 0);
     }
-    item.replace(0, 4, "mhip");
-    PutU32(item, layout::kHeaderSize, layout::kItemBytes);
-    PutU32(item, layout::kTotalSize, layout::kItemWithPosition);
-    PutU32(item, layout::kItemDataCount, 1);
-    PutU32(item, layout::kItemRef, itemRef);
-    PutU32(item, layout::kItemTrackId, trackId);
-
-    const qint64 p = layout::kItemBytes;  // the position chunk
-    item.replace(p, 4, "mhod");
-    PutU32(item, p + layout::kHeaderSize, layout::kDataHeaderBytes);
-    PutU32(item, p + layout::kTotalSize, layout::kPositionChunkBytes);
-    PutU32(item, p + layout::kDataType, layout::kColumnOrPositionType);
-    PutU32(item, p + layout::kPosition, position);
-    return item;
+    writer.SetU32(item, layout::kItemDataCount, 1);
+    writer.SetU32(item, layout::kItemRef, itemRef);
+    writer.SetU32(item, layout::kItemTrackId, trackId);
+    writer.SetU32(positionChunk, layout::kDataType, layout::kColumnOrPositionType);
+    writer.SetU32(positionChunk, layout::kPosition, position);
+    writer.Close(positionChunk);
+    writer.Close(item);
+    return writer.Take();
 }
 
 RenumberResult RenumberItemsForInsertion(tldb::DbEditBuffer& buffer,

@@ -1,7 +1,7 @@
 #include "edit/RewriteSongInfo.h"
 
+#include "db/ChunkWriter.h"
 #include "db/DbLayout.h"
-#include "db/DbText.h"
 #include "edit/DatabaseRewrite.h"
 #include "edit/LibraryIndex.h"
 #include "edit/TrackLookup.h"
@@ -40,11 +40,13 @@ void RequireSongInputs(const TSongInfoType& info, int rating) {
 
 SongDataChunks BuildSongDataChunks(const TSongInfoType& info) {
     SongDataChunks chunks;
+    tldb::ChunkWriter writer;
     for (const SongText& text : SongTexts(info)) {
         if (!text.always && text.text->isEmpty()) continue;
-        chunks.bytes += tldb::BuildStringDataChunk(text.dataType, *text.text);
+        writer.AppendStringData(text.dataType, *text.text);
         ++chunks.count;
     }
+    chunks.bytes = writer.Take();
     return chunks;
 }
 

@@ -26,8 +26,10 @@ bool HasChecksum(tldb::ByteView bytes) {
     if (!bytes.Contains(tldb::layout::kHeaderSize, 4)) return false;
     const quint32 headerSize = bytes.U32(tldb::layout::kHeaderSize);
     // The field exists only in headers that reach past it (0x30 and 0x31).
-    if (headerSize <= kDbHashingScheme + 1 || !bytes.Contains(kDbHashingScheme, 2)) return false;
-    return bytes.U16(kDbHashingScheme) != 0;
+    if (headerSize <= tldb::layout::kDbHashingScheme + 1 ||
+        !bytes.Contains(tldb::layout::kDbHashingScheme, 2))
+        return false;
+    return bytes.U16(tldb::layout::kDbHashingScheme) != 0;
 }
 
 void RequireNoChecksum(tldb::ByteView bytes, const QString& dbFile) {
@@ -35,7 +37,7 @@ void RequireNoChecksum(tldb::ByteView bytes, const QString& dbFile) {
     throw tldb::DbError::InvalidArgument(
         QStringLiteral("database has a checksum (%1, header field 0x30) that this program cannot "
                        "compute; %2 cannot be rewritten yet and was left unchanged")
-            .arg(SchemeName(bytes.U16(kDbHashingScheme)), dbFile));
+            .arg(SchemeName(bytes.U16(tldb::layout::kDbHashingScheme)), dbFile));
 }
 
 tldb::DbEditBuffer OpenDatabaseForWriting(const QString& dbFile) {

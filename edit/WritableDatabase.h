@@ -9,11 +9,10 @@
 
 namespace tledit {
 
-// The 16-bit hashing-scheme field of the database header (0x30): 1 hash58,
-// 2 hash72, 3 hashAB. A database carrying a checksum must have it recomputed
-// after every change, which this engine cannot do yet; rewriting such a file
-// would make the device treat it as empty.
-constexpr qint64 kDbHashingScheme = 0x30;
+// A database carrying a checksum (its hashing-scheme field, layout::
+// kDbHashingScheme, is not zero) must have it recomputed after every change,
+// which this engine cannot do yet; rewriting such a file would make the device
+// treat it as empty.
 
 // True when the header is long enough to hold the hashing-scheme field and
 // that field is non-zero.

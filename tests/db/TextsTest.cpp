@@ -1,4 +1,5 @@
 #include "db/ByteView.h"
+#include "db/ChunkWriter.h"
 #include "db/DbText.h"
 #include "db/MacTime.h"
 #include "db/ReplaceAll.h"

@@ -4,7 +4,7 @@
 #include "db/ChunkTree.h"
 #include "db/DbCheck.h"
 #include "db/DbEditBuffer.h"
-#include "db/DbText.h"
+#include "db/ChunkWriter.h"
 #include "edit/AddTracks.h"
 #include "edit/NewTrackChunk.h"
 #include "edit/NextTrackId.h"
