@@ -1,6 +1,5 @@
 #include "edit/LibraryIndex.h"
 
-#include "db/DbLayout.h"
 #include "edit/LibraryIndexSites.h"
 #include "edit/LibraryIndexTables.h"
 #include "edit/PlaylistSections.h"
@@ -8,8 +7,6 @@
 #include <map>
 
 namespace tledit {
-
-namespace layout = tldb::layout;
 
 namespace {
 
@@ -45,39 +42,26 @@ private:
     std::map<quint32, IndexTable> tables_;
 };
 
-// The new contents of the span of a site's index chunks: each index chunk of a
-// reproducible sort type rebuilt, each letter table rebuilt after the index it
-// follows (or alone, by its own sort type), the others dropped; chunks of
-// other types inside the span carried over as they are.
-RebuiltSpan RebuildSpan(tldb::ByteView bytes, const IndexSite& site, TableCache& tables) {
-    RebuiltSpan span;
-    std::optional<quint32> previousIndexSortType;  // of a kept 52 right before
-    bool previousIndexDropped = false;
-    for (std::size_t i = site.firstIndexChunk; i <= site.lastIndexChunk; ++i) {
-        const tldb::DataChunkRef& chunk = site.chunks[i];
-        const QByteArrayView old(bytes.Data(chunk.start, chunk.totalSize), chunk.totalSize);
-        if (!IsIndexChunk(chunk)) {
-            span.bytes += old;
-            previousIndexSortType.reset();
-            previousIndexDropped = false;
-            continue;
-        }
-        const bool isIndex = chunk.dataType == layout::kIndexType;
-        const bool follows52 = !isIndex && (previousIndexSortType || previousIndexDropped);
-        const quint32 sortType = follows52 && previousIndexSortType ? *previousIndexSortType
-                                                                    : IndexSortTypeOf(bytes, chunk);
-        const bool keep = tables.HasTracks() && IsReproducibleSortType(sortType) &&
-                          !(follows52 && previousIndexDropped);
-        if (keep) {
-            const IndexTable& table = tables.For(sortType);
-            span.bytes += isIndex ? BuildIndexChunk(table, old) : BuildLetterTableChunk(table, old);
-        } else {
-            --span.chunkCountDelta;
-        }
-        previousIndexSortType = isIndex && keep ? std::optional<quint32>(sortType) : std::nullopt;
-        previousIndexDropped = isIndex && !keep;
-    }
-    return span;
+// The rebuild: each index chunk of a reproducible sort type sorted anew, each
+// letter table rebuilt after the index it follows (or alone, by its own sort
+// type), the others dropped; all are dropped when the track list is empty.
+IndexPairRules SortingRules(tldb::ByteView bytes, TableCache& tables) {
+    auto kept = [&tables](quint32 sortType) {
+        return tables.HasTracks() && IsReproducibleSortType(sortType);
+    };
+    IndexPairRules rules;
+    rules.index = [&tables, kept](const tldb::DataChunkRef&, QByteArrayView old, quint32 sortType) {
+        return kept(sortType) ? RebuiltChunk::Write(BuildIndexChunk(tables.For(sortType), old))
+                              : RebuiltChunk::Drop();
+    };
+    rules.letterTable = [bytes, &tables, kept](const tldb::DataChunkRef& chunk, QByteArrayView old,
+                                               std::optional<quint32> pairedSortType) {
+        const quint32 sortType = pairedSortType ? *pairedSortType : IndexSortTypeOf(bytes, chunk);
+        return kept(sortType)
+                   ? RebuiltChunk::Write(BuildLetterTableChunk(tables.For(sortType), old))
+                   : RebuiltChunk::Drop();
+    };
+    return rules;
 }
 
 }  // namespace
@@ -106,9 +90,11 @@ void RebuildLibraryIndexes(tldb::DbEditBuffer& buffer, const QLocale& collationL
 
     TableCache tables(buffer.View(), *sections.trackSection, collationLocale);
     if (tables.HasTracks()) tables.Prepare(ReproducibleSortTypes(buffer.View(), sites));
+    const IndexPairRules rules = SortingRules(buffer.View(), tables);
     std::vector<RebuiltSpan> spans;
     for (const IndexSite& site : sites)
-        spans.push_back(RebuildSpan(buffer.View(), site, tables));
+        spans.push_back(
+            *RebuildIndexSpan(buffer.View(), site, rules));  // these rules never give up
     RewriteIndexSites(buffer, sites, spans);
 }
 

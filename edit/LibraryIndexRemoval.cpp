@@ -14,11 +14,6 @@ namespace layout = tldb::layout;
 
 namespace {
 
-// Index chunk entries start at 72, letter table runs at 40 (12 bytes each).
-constexpr qint64 kIndexEntries = 72;
-constexpr qint64 kLetterRuns = 40;
-constexpr qint64 kLetterRunBytes = 12;
-
 // Old track-list position -> new position, or -1 for a removed track.
 using PositionMap = std::vector<qint64>;
 
@@ -26,12 +21,14 @@ using PositionMap = std::vector<qint64>;
 std::optional<std::vector<quint32>> ReadCompleteIndex(tldb::ByteView bytes,
                                                       const tldb::DataChunkRef& chunk,
                                                       quint32 oldCount) {
-    if (chunk.totalSize != kIndexEntries + 4 * qint64(oldCount)) return std::nullopt;
+    if (chunk.totalSize != layout::kIndexEntries + layout::kIndexEntryBytes * qint64(oldCount))
+        return std::nullopt;
     if (bytes.U32(chunk.start + layout::kIndexEntryCount) != oldCount) return std::nullopt;
     std::vector<quint32> entries(oldCount);
     std::vector<bool> seen(oldCount, false);
     for (quint32 i = 0; i < oldCount; ++i) {
-        entries[i] = bytes.U32(chunk.start + kIndexEntries + 4 * qint64(i));
+        entries[i] =
+            bytes.U32(chunk.start + layout::kIndexEntries + layout::kIndexEntryBytes * qint64(i));
         if (entries[i] >= oldCount || seen[entries[i]]) return std::nullopt;
         seen[entries[i]] = true;
     }
@@ -41,81 +38,80 @@ std::optional<std::vector<quint32>> ReadCompleteIndex(tldb::ByteView bytes,
 // The letter of each of the `count` entries of the index a letter table follows.
 std::optional<std::vector<char16_t>> ReadLetters(tldb::ByteView bytes,
                                                  const tldb::DataChunkRef& chunk, quint32 count) {
-    if (chunk.totalSize < kLetterRuns) return std::nullopt;
-    const quint32 runs = bytes.U32(chunk.start + layout::kIndexEntryCount);
-    if (chunk.totalSize != kLetterRuns + kLetterRunBytes * qint64(runs)) return std::nullopt;
+    if (chunk.totalSize < layout::kLetterRuns) return std::nullopt;
+    const quint32 runs = bytes.U32(chunk.start + layout::kLetterRunCount);
+    if (chunk.totalSize != layout::kLetterRuns + layout::kLetterRunBytes * qint64(runs))
+        return std::nullopt;
     std::vector<char16_t> letters;
     for (quint32 r = 0; r < runs; ++r) {
-        const qint64 run = chunk.start + kLetterRuns + kLetterRunBytes * qint64(r);
-        if (bytes.U32(run + 4) != letters.size())
+        const qint64 run = chunk.start + layout::kLetterRuns + layout::kLetterRunBytes * qint64(r);
+        if (bytes.U32(run + layout::kLetterRunFirst) != letters.size())
             return std::nullopt;  // runs must follow each other
-        const quint32 length = bytes.U32(run + 8);
+        const quint32 length = bytes.U32(run + layout::kLetterRunLength);
         if (length > count - letters.size()) return std::nullopt;
-        letters.insert(letters.end(), length, char16_t(bytes.U16(run)));
+        letters.insert(letters.end(), length, char16_t(bytes.U16(run + layout::kLetterRunLetter)));
     }
     if (letters.size() != count) return std::nullopt;
     return letters;
 }
 
-// The span of one site with the removed tracks filtered out; none when some
-// index or letter table cannot be filtered.
-std::optional<RebuiltSpan> FilterSpan(tldb::ByteView bytes, const IndexSite& site,
-                                      const PositionMap& newPosition) {
-    const quint32 oldCount = quint32(newPosition.size());
-    RebuiltSpan span;
-    std::optional<std::vector<quint32>> previousEntries;  // of a kept index right before
-    quint32 previousSortType = 0;
-    bool previousDropped = false;
-    for (std::size_t i = site.firstIndexChunk; i <= site.lastIndexChunk; ++i) {
-        const tldb::DataChunkRef& chunk = site.chunks[i];
-        const QByteArrayView old(bytes.Data(chunk.start, chunk.totalSize), chunk.totalSize);
-        if (!IsIndexChunk(chunk)) {
-            span.bytes += old;
-            previousEntries.reset();
-            previousDropped = false;
-            continue;
+// The removal: each index keeps its order without the removed tracks and its
+// letter table is recounted from the letters it had. An index that cannot be
+// filtered, or a letter table standing alone, gives the site up.
+class FilteringRules {
+public:
+    FilteringRules(tldb::ByteView bytes, const PositionMap& newPosition)
+        : bytes_(bytes), newPosition_(newPosition) {}
+
+    IndexPairRules Rules() {
+        IndexPairRules rules;
+        rules.index = [this](const tldb::DataChunkRef& chunk, QByteArrayView old,
+                             quint32 sortType) { return Index(chunk, old, sortType); };
+        rules.letterTable = [this](const tldb::DataChunkRef& chunk, QByteArrayView old,
+                                   std::optional<quint32> pairedSortType) {
+            return LetterTable(chunk, old, pairedSortType);
+        };
+        return rules;
+    }
+
+private:
+    quint32 OldCount() const { return quint32(newPosition_.size()); }
+
+    RebuiltChunk Index(const tldb::DataChunkRef& chunk, QByteArrayView old, quint32 sortType) {
+        indexEntries_.reset();
+        if (!IsReproducibleSortType(sortType)) return RebuiltChunk::Drop();
+        indexEntries_ = ReadCompleteIndex(bytes_, chunk, OldCount());
+        if (!indexEntries_) return RebuiltChunk::GiveUp();
+        IndexTable table{sortType, {}, {}};
+        for (quint32 entry : *indexEntries_) {
+            if (newPosition_[entry] >= 0) table.entries.push_back(quint32(newPosition_[entry]));
         }
-        if (chunk.dataType == layout::kIndexType) {
-            previousSortType = IndexSortTypeOf(bytes, chunk);
-            previousEntries.reset();
-            previousDropped = !IsReproducibleSortType(previousSortType);
-            if (previousDropped) {
-                --span.chunkCountDelta;
-                continue;
-            }
-            previousEntries = ReadCompleteIndex(bytes, chunk, oldCount);
-            if (!previousEntries) return std::nullopt;
-            IndexTable table{previousSortType, {}, {}};
-            for (quint32 entry : *previousEntries) {
-                if (newPosition[entry] >= 0) table.entries.push_back(quint32(newPosition[entry]));
-            }
-            span.bytes += BuildIndexChunk(table, old);
-            continue;
-        }
-        // A letter table: dropped with its index, recounted after a kept one.
-        if (previousDropped) {
-            --span.chunkCountDelta;
-            previousDropped = false;
-            continue;
-        }
-        if (!previousEntries) return std::nullopt;  // a letter table of its own
-        const std::optional<std::vector<char16_t>> letters = ReadLetters(bytes, chunk, oldCount);
-        if (!letters) return std::nullopt;
-        IndexTable table{previousSortType, {}, {}};
+        return RebuiltChunk::Write(BuildIndexChunk(table, old));
+    }
+
+    // `indexEntries_` are those of the index chunk right before, when paired.
+    RebuiltChunk LetterTable(const tldb::DataChunkRef& chunk, QByteArrayView old,
+                             std::optional<quint32> pairedSortType) {
+        if (!pairedSortType) return RebuiltChunk::GiveUp();
+        const std::optional<std::vector<char16_t>> letters = ReadLetters(bytes_, chunk, OldCount());
+        if (!letters) return RebuiltChunk::GiveUp();
+        IndexTable table{*pairedSortType, {}, {}};
         quint32 kept = 0;
-        for (std::size_t e = 0; e < previousEntries->size(); ++e) {
-            if (newPosition[(*previousEntries)[e]] < 0) continue;
+        for (std::size_t e = 0; e < indexEntries_->size(); ++e) {
+            if (newPosition_[(*indexEntries_)[e]] < 0) continue;
             const char16_t letter = (*letters)[e];
             if (table.letters.empty() || table.letters.back().letter != letter)
                 table.letters.push_back({letter, kept, 0});
             ++table.letters.back().count;
             ++kept;
         }
-        span.bytes += BuildLetterTableChunk(table, old);
-        previousEntries.reset();
+        return RebuiltChunk::Write(BuildLetterTableChunk(table, old));
     }
-    return span;
-}
+
+    tldb::ByteView bytes_;
+    const PositionMap& newPosition_;
+    std::optional<std::vector<quint32>> indexEntries_;  // of the last index chunk written
+};
 
 }  // namespace
 
@@ -140,9 +136,11 @@ void RemoveFromLibraryIndexes(tldb::DbEditBuffer& buffer,
         RebuildLibraryIndexes(buffer, collationLocale);
         return;
     }
+    FilteringRules filtering(buffer.View(), newPosition);
+    const IndexPairRules rules = filtering.Rules();
     std::vector<RebuiltSpan> spans;
     for (const IndexSite& site : sites) {
-        std::optional<RebuiltSpan> span = FilterSpan(buffer.View(), site, newPosition);
+        std::optional<RebuiltSpan> span = RebuildIndexSpan(buffer.View(), site, rules);
         if (!span) {
             RebuildLibraryIndexes(buffer, collationLocale);
             return;

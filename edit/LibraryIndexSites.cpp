@@ -12,8 +12,6 @@ namespace layout = tldb::layout;
 
 namespace {
 
-constexpr qint64 kSortTypeField = 24;
-
 // The span is rewritten in place: the bytes both versions cover are patched
 // and only the difference in length is inserted or removed, so only the
 // bytes behind the span move (the track list before it stays where it is).
@@ -60,8 +58,42 @@ std::vector<IndexSite> FindIndexSites(tldb::ByteView bytes, const WriterSections
 }
 
 quint32 IndexSortTypeOf(tldb::ByteView bytes, const tldb::DataChunkRef& chunk) {
-    if (chunk.totalSize < kSortTypeField + 4) return 0;
-    return bytes.U32(chunk.start + kSortTypeField);
+    if (chunk.totalSize < layout::kIndexSortType + 4) return 0;
+    return bytes.U32(chunk.start + layout::kIndexSortType);
+}
+
+std::optional<RebuiltSpan> RebuildIndexSpan(tldb::ByteView bytes, const IndexSite& site,
+                                            const IndexPairRules& rules) {
+    RebuiltSpan span;
+    std::optional<quint32> pairedSortType;  // of an index chunk written right before
+    bool indexDropped = false;              // the chunk right before was an index, dropped
+    for (std::size_t i = site.firstIndexChunk; i <= site.lastIndexChunk; ++i) {
+        const tldb::DataChunkRef& chunk = site.chunks[i];
+        const QByteArrayView old(bytes.Data(chunk.start, chunk.totalSize), chunk.totalSize);
+        if (!IsIndexChunk(chunk)) {
+            span.bytes += old;
+            pairedSortType.reset();
+            indexDropped = false;
+            continue;
+        }
+        RebuiltChunk rebuilt;  // a letter table after a dropped index: dropped
+        std::optional<quint32> writtenSortType;
+        if (chunk.dataType == layout::kIndexType) {
+            const quint32 sortType = IndexSortTypeOf(bytes, chunk);
+            rebuilt = rules.index(chunk, old, sortType);
+            writtenSortType = sortType;
+        } else if (!indexDropped) {
+            rebuilt = rules.letterTable(chunk, old, pairedSortType);
+        }
+        if (rebuilt.fate == RebuiltChunk::Fate::GiveUp) return std::nullopt;
+        if (rebuilt.fate == RebuiltChunk::Fate::Drop) --span.chunkCountDelta;
+        if (rebuilt.fate == RebuiltChunk::Fate::Write) span.bytes += rebuilt.bytes;
+        const bool wasIndex = chunk.dataType == layout::kIndexType;
+        pairedSortType =
+            wasIndex && rebuilt.fate == RebuiltChunk::Fate::Write ? writtenSortType : std::nullopt;
+        indexDropped = wasIndex && rebuilt.fate == RebuiltChunk::Fate::Drop;
+    }
+    return span;
 }
 
 void RewriteIndexSites(tldb::DbEditBuffer& buffer, const std::vector<IndexSite>& sites,
