@@ -10,6 +10,7 @@
 #include "edit/AddFilesToDevice.h"
 #include "edit/AddTracks.h"
 #include "edit/LibraryIndex.h"
+#include "edit/NewTrackFromMedia.h"
 #include "edit/PlaylistSections.h"
 #include "edit/WritableDatabase.h"
 #include "media/MediaFacts.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -119,20 +121,11 @@ Timing CopyWithCp(const QStringList& files, const QString& folder) {
 double DatabaseHalf(const QString& dbFile, const QStringList& files) {
     std::vector<tledit::NewTrackFacts> batch;
     for (int i = 0; i < files.size(); ++i) {
-        const tlmedia::MediaFacts facts =
-            tlmedia::ReadMediaFacts(files[i], tlmedia::MediaKind::Mp3);
-        tledit::NewTrackFacts track;
-        track.title = facts.title;
-        track.artist = facts.artist;
-        track.album = facts.album;
-        track.genre = facts.genre;
-        track.fileTypeText = facts.fileTypeText;
-        track.location =
+        const QString location =
             QStringLiteral(":iPod_Control:Music:F07:B%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
-        track.durationMs = facts.durationMs;
-        track.bitRateKbps = facts.bitRateKbps;
-        track.sampleRate = facts.sampleRate;
-        batch.push_back(track);
+        batch.push_back(tledit::NewTrackFromMedia(
+            tlmedia::ReadMediaFacts(files[i], tlmedia::MediaKind::Mp3),
+            QStringLiteral("MPEG audio file"), location, QFileInfo(files[i]).size()));
     }
     QElapsedTimer timer;
     timer.start();

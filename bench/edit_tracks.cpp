@@ -12,6 +12,7 @@
 #include "edit/LibraryIndex.h"
 #include "edit/PlaylistSections.h"
 #include "tests/support/DbImageBuilder.h"
+#include "tests/support/NewSongs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,24 +62,15 @@ void Print(const char* what, Timing timing) {
 }
 
 std::vector<tledit::NewTrackFacts> HundredTracks() {
-    std::vector<tledit::NewTrackFacts> batch;
-    for (int i = 0; i < 100; ++i) {
-        tledit::NewTrackFacts facts;
-        facts.kind = tledit::NewTrackKind::Mp3;
-        facts.title = QStringLiteral("New song %1").arg(i);
-        facts.artist = QStringLiteral("New Artist");
-        facts.album = QStringLiteral("New Album");
-        facts.genre = QStringLiteral("Pop");
-        facts.fileTypeText = QStringLiteral("MPEG audio file");
-        facts.location =
-            QStringLiteral(":iPod_Control:Music:F12:N%1.mp3").arg(i, 3, 10, QChar('0'));
-        facts.fileSize = 5'000'000;
-        facts.durationMs = 200'000;
-        facts.bitRateKbps = 192;
-        facts.sampleRate = 44100;
-        batch.push_back(facts);
-    }
-    return batch;
+    return dbtest::NumberedSongs(dbtest::NewSong(QStringLiteral("New song"))
+                                     .Artist(QStringLiteral("New Artist"))
+                                     .Album(QStringLiteral("New Album"))
+                                     .Genre(QStringLiteral("Pop"))
+                                     .Location(QStringLiteral(":iPod_Control:Music:F12:N.mp3"))
+                                     .FileSize(5'000'000)
+                                     .Duration(200'000)
+                                     .Audio(192, 44100),
+                                 100);
 }
 
 }  // namespace

@@ -23,11 +23,35 @@ inline void Put32(QByteArray& bytes, qint64 pos, quint32 value) {
     qToLittleEndian(value, bytes.data() + pos);
 }
 
-// An item of 120 bytes with its own ItemRef (the builder's ItemChunk sets it to the id).
-inline QByteArray Item(quint32 trackId, quint32 itemRef, quint32 position) {
-    QByteArray item = dbtest::ItemChunk(trackId, position);
-    Put32(item, 20, itemRef);
-    return item;
+// A playlist of a table of cases, and the image that holds such playlists:
+// tracks 1 and 2, the playlists of a type 3 and of a type 2 section, and
+// between them an album list (type 4) whose member looks like a playlist
+// titled "Mix" (the writers must leave it alone).
+struct PlaylistSpec {
+    QString title;
+    bool master = false;
+    std::vector<quint32> items{1, 2};
+};
+
+inline std::vector<dbtest::Playlist> PlaylistsOf(const std::vector<PlaylistSpec>& specs) {
+    std::vector<dbtest::Playlist> playlists;
+    for (const PlaylistSpec& spec : specs) {
+        dbtest::Playlist playlist(spec.title);
+        if (spec.master) playlist.Master();
+        playlists.push_back(playlist.Items(spec.items));
+    }
+    return playlists;
+}
+
+inline QByteArray PlaylistSectionsImage(const std::vector<PlaylistSpec>& section3,
+                                        const std::vector<PlaylistSpec>& section2) {
+    return dbtest::DbImageBuilder()
+        .Tracks({dbtest::Track(1).Title("a"), dbtest::Track(2).Title("b")})
+        .Playlists(PlaylistsOf(section3), 3)
+        .RawSection(4, {dbtest::Playlist("Mix").Build()})
+        .Playlists(PlaylistsOf(section2), 2)
+        .Build()
+        .bytes;
 }
 
 // The problems CheckDatabase finds, as "offset: message" lines.

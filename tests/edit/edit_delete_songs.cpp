@@ -6,8 +6,6 @@
 #include "edit/DeleteSongs.h"
 #include "tests/support/DbImageBuilder.h"
 
-#include <QtEndian>
-
 #include <gtest/gtest.h>
 
 using namespace dbtest;
@@ -37,9 +35,7 @@ std::vector<Track> Tracks(std::initializer_list<quint32> ids) {
 // An item whose TrackId is `trackId` but whose other bytes are those of an
 // item built for `heldBefore` at `position` (a slot that took a kept id).
 QByteArray SlotItem(quint32 heldBefore, quint32 position, quint32 trackId) {
-    QByteArray item = ItemChunk(heldBefore, position);
-    qToLittleEndian<quint32>(trackId, item.data() + 24);
-    return item;
+    return ItemChunk({.trackId = trackId, .itemRef = heldBefore, .position = position});
 }
 
 TEST(DeleteSongs, PlaylistViewTakesTwoOfFiveFromEachPlaylistWithThatTitle) {
@@ -119,10 +115,8 @@ TEST(DeleteSongs, WholeDatabaseKeepsSlotBytesAndCutsTracks) {
 
 // An episode item: its own id at 20 and its group's id at 32.
 QByteArray Episode(quint32 trackId, quint32 ownId, quint32 groupId) {
-    QByteArray item = ItemChunk(trackId, ownId);
-    qToLittleEndian<quint32>(ownId, item.data() + 20);
-    qToLittleEndian<quint32>(groupId, item.data() + 32);
-    return item;
+    return ItemChunk(
+        {.trackId = trackId, .itemRef = ownId, .position = ownId, .groupLink = groupId});
 }
 
 TEST(DeleteSongs, EpisodesLeaveTheirGroupWholeAndHeadersStay) {

@@ -12,7 +12,6 @@ namespace {
 using dbtest::DbImageBuilder;
 using dbtest::Playlist;
 using dbtest::Track;
-using edittest::Item;
 using edittest::Put32;
 using edittest::U32;
 
@@ -23,7 +22,7 @@ struct ItemSpec {
 Playlist WithItems(const QString& title, const std::vector<ItemSpec>& items) {
     Playlist playlist(title);
     for (const ItemSpec& item : items)
-        playlist.RawItem(Item(item.trackId, item.itemRef, item.position));
+        playlist.RawItem(dbtest::ItemChunk({item.trackId, item.itemRef, item.position}));
     return playlist;
 }
 
@@ -143,7 +142,7 @@ TEST(AddSongToPlaylist, NewItemInAnEmptyPlaylistIsZeroBeyondItsFields) {
     ASSERT_TRUE(tledit::AddSongToPlaylist(file.path(), "Mix", "9").ok);
     const QByteArray after = file.ReadBack();
     QByteArray expected = dbtest::PositionChunk(1);
-    expected.prepend(Item(9, 11, 1).left(76));
+    expected.prepend(dbtest::ItemChunk({9, 11, 1}).left(76));
     EXPECT_EQ(after.right(120), expected);
     EXPECT_EQ(U32(after, db.playlistStarts[0] + 16), 1u);
 }
@@ -212,9 +211,9 @@ TEST(AddSongToPlaylist, StopsAtTheFirstPlaylistThatHoldsTheId) {
 TEST(AddSongToPlaylist, LeavesPodcastGroupsAlone) {
     // A group header (group 1000) with one episode (track 30, linked at offset 32),
     // then songs 5 and 12; an item of 164 bytes (an extra data chunk) among them.
-    QByteArray episode = Item(30, 1001, 1001);
-    Put32(episode, 32, 1000);
-    QByteArray longItem = Item(5, 5, 1) + dbtest::StringChunk(1, "note");
+    const QByteArray episode =
+        dbtest::ItemChunk({.trackId = 30, .itemRef = 1001, .position = 1001, .groupLink = 1000});
+    QByteArray longItem = dbtest::ItemChunk({5, 5, 1}) + dbtest::StringChunk(1, "note");
     Put32(longItem, 8, quint32(longItem.size()));
     Put32(longItem, 12, 2);
     const auto image = [&](const QByteArray& twelveSlot, const QByteArray& appended) {
@@ -226,13 +225,14 @@ TEST(AddSongToPlaylist, LeavesPodcastGroupsAlone) {
         if (!appended.isEmpty()) podcasts.RawItem(appended);
         return DbImageBuilder().Tracks(Tracks()).Playlists({podcasts}, 3).Build().bytes;
     };
-    const QByteArray before = image(Item(12, 12, 9), {});
+    const QByteArray before = image(dbtest::ItemChunk({12, 12, 9}), {});
     dbtest::TempDb file(before);
 
     ASSERT_TRUE(tledit::AddSongToPlaylist(file.path(), "Podcasts", "10").ok);
 
     // 5 keeps position 1; 12 becomes 10 at position 2; 12 comes last at position 3.
-    EXPECT_EQ(file.ReadBack(), image(Item(10, 12, 2), Item(12, 14, 3)));
+    EXPECT_EQ(file.ReadBack(),
+              image(dbtest::ItemChunk({10, 12, 2}), dbtest::ItemChunk({12, 14, 3})));
     EXPECT_EQ(edittest::Problems(file.ReadBack()), QStringList());
 
     // The episode's track is already there: nothing changes.

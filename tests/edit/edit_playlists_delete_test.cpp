@@ -13,32 +13,7 @@ using dbtest::DbImageBuilder;
 using dbtest::Playlist;
 using dbtest::Track;
 
-struct P {
-    QString title;
-    bool master = false;
-    std::vector<quint32> items{1, 2};
-};
-
-std::vector<Playlist> Make(const std::vector<P>& list) {
-    std::vector<Playlist> out;
-    for (const P& p : list) {
-        Playlist playlist(p.title);
-        if (p.master) playlist.Master();
-        out.push_back(playlist.Items(p.items));
-    }
-    return out;
-}
-
-// Sections 1, 3, 4 (an album list whose member looks like a playlist "Mix"), 2.
-QByteArray Image(const std::vector<P>& section3, const std::vector<P>& section2) {
-    return DbImageBuilder()
-        .Tracks({Track(1).Title("a"), Track(2).Title("b")})
-        .Playlists(Make(section3), 3)
-        .RawSection(4, {Playlist("Mix").Build()})
-        .Playlists(Make(section2), 2)
-        .Build()
-        .bytes;
-}
+using P = edittest::PlaylistSpec;
 
 struct DeleteCase {
     const char* name;
@@ -52,7 +27,7 @@ class DeletePlaylistTest : public ::testing::TestWithParam<DeleteCase> {};
 
 TEST_P(DeletePlaylistTest, RemovesExactlyTheExpectedPlaylists) {
     const DeleteCase& c = GetParam();
-    const QByteArray before = Image(c.before3, c.before2);
+    const QByteArray before = edittest::PlaylistSectionsImage(c.before3, c.before2);
     dbtest::TempDb file(before);
     const edittest::FileStamp stamp = edittest::StampOf(file.path());
     int removed = -1;
@@ -61,7 +36,7 @@ TEST_P(DeletePlaylistTest, RemovesExactlyTheExpectedPlaylists) {
 
     EXPECT_EQ(removed, c.removed);
     const QByteArray after = file.ReadBack();
-    EXPECT_EQ(after, Image(c.after3, c.after2));
+    EXPECT_EQ(after, edittest::PlaylistSectionsImage(c.after3, c.after2));
     EXPECT_EQ(edittest::Problems(after), QStringList());
     if (c.removed == 0) {
         EXPECT_EQ(edittest::StampOf(file.path()), stamp);

@@ -15,35 +15,7 @@ using dbtest::Playlist;
 using dbtest::Track;
 using edittest::U32;
 
-struct P {
-    QString title;
-    bool master = false;
-};
-
-Playlist Make(const P& p) {
-    Playlist playlist(p.title);
-    if (p.master) playlist.Master();
-    return playlist.Items({5, 7});
-}
-
-std::vector<Playlist> MakeAll(const std::vector<P>& list) {
-    std::vector<Playlist> out;
-    for (const P& p : list)
-        out.push_back(Make(p));
-    return out;
-}
-
-// Tracks, then the same playlists in a type 3 and a type 2 section, with an
-// album list (type 4) between whose member looks like a playlist titled "Mix".
-QByteArray Image(const std::vector<P>& section3, const std::vector<P>& section2) {
-    return DbImageBuilder()
-        .Tracks({Track(5).Title("a"), Track(7).Title("b")})
-        .Playlists(MakeAll(section3), 3)
-        .RawSection(4, {Playlist("Mix").Build()})
-        .Playlists(MakeAll(section2), 2)
-        .Build()
-        .bytes;
-}
+using P = edittest::PlaylistSpec;
 
 struct RenameCase {
     const char* name;
@@ -56,7 +28,7 @@ class RenameTest : public ::testing::TestWithParam<RenameCase> {};
 
 TEST_P(RenameTest, WritesExactlyTheImageWithTheNewTitle) {
     const RenameCase& c = GetParam();
-    const QByteArray before = Image(c.before3, c.before2);
+    const QByteArray before = edittest::PlaylistSectionsImage(c.before3, c.before2);
     dbtest::TempDb file(before);
     const edittest::FileStamp stamp = edittest::StampOf(file.path());
 
@@ -69,7 +41,7 @@ TEST_P(RenameTest, WritesExactlyTheImageWithTheNewTitle) {
             << "a file with no match must not be rewritten";
     } else {
         const QByteArray after = file.ReadBack();
-        EXPECT_EQ(after, Image(c.after3, c.after2));
+        EXPECT_EQ(after, edittest::PlaylistSectionsImage(c.after3, c.after2));
         EXPECT_EQ(edittest::Problems(after), QStringList());
     }
 }
@@ -171,7 +143,7 @@ TEST(RenamePlaylist, UsesUtf16ForATitleStoredAsUtf8) {
 }
 
 TEST(RenamePlaylist, RefusesATitleOver255Utf8BytesAndWritesNothing) {
-    const QByteArray before = Image({kLib, {"Mix"}}, {kLib, {"Mix"}});
+    const QByteArray before = edittest::PlaylistSectionsImage({kLib, {"Mix"}}, {kLib, {"Mix"}});
     dbtest::TempDb file(before);
     const QString fits(85, QChar(0x6B4C));  // 3 UTF-8 bytes each: 255
     const QString tooLong = fits + QLatin1Char('x');
@@ -182,7 +154,7 @@ TEST(RenamePlaylist, RefusesATitleOver255Utf8BytesAndWritesNothing) {
     EXPECT_EQ(file.ReadBack(), before);
 
     EXPECT_TRUE(tledit::RenamePlaylist(file.path(), "Mix", fits).ok);
-    EXPECT_EQ(file.ReadBack(), Image({kLib, {fits}}, {kLib, {fits}}));
+    EXPECT_EQ(file.ReadBack(), edittest::PlaylistSectionsImage({kLib, {fits}}, {kLib, {fits}}));
 }
 
 }  // namespace

@@ -2,14 +2,15 @@
 // playlists, the id, and one commit per batch.
 #include "db/AtomicFileWrite.h"
 #include "db/ChunkTree.h"
+#include "db/ChunkWriter.h"
 #include "db/DbCheck.h"
 #include "db/DbEditBuffer.h"
-#include "db/ChunkWriter.h"
 #include "edit/AddTracks.h"
 #include "edit/NewTrackChunk.h"
 #include "edit/NextTrackId.h"
 #include "edit/PlaylistItems.h"
 #include "tests/support/DbImageBuilder.h"
+#include "tests/support/NewSongs.h"
 
 #include <QtEndian>
 
@@ -30,37 +31,26 @@ quint32 U32(const QByteArray& bytes, qint64 pos) {
 }
 
 NewTrackFacts Wav() {
-    NewTrackFacts facts;
-    facts.kind = NewTrackKind::Wav;
-    facts.title = "a";
-    facts.fileTypeText = "WAV audio file";
-    facts.location = ":iPod_Control:Music:F05:ABCD.wav";
-    facts.fileSize = 1234;
-    facts.durationMs = 2500;
-    facts.bitRateKbps = 705;
-    facts.sampleRate = 44100;
-    return facts;
+    return NewSong::Wav("a")
+        .Location(":iPod_Control:Music:F05:ABCD.wav")
+        .FileSize(1234)
+        .Duration(2500)
+        .Audio(705, 44100);
 }
 
 NewTrackFacts Mp3(const QString& title) {
-    NewTrackFacts facts;
-    facts.kind = NewTrackKind::Mp3;
-    facts.title = title;
-    facts.artist = "Artist";
-    facts.composer = "Composer";
-    facts.album = "Album";
-    facts.genre = "Rock";
-    facts.comment = "Comment";
-    facts.fileTypeText = "MPEG audio file";
-    facts.location = ":iPod_Control:Music:F01:WXYZ.mp3";
-    facts.fileSize = 4'000'000;
-    facts.durationMs = 180'000;
-    facts.trackNumber = 7;
-    facts.year = 1999;
-    facts.bitRateKbps = 192;
-    facts.sampleRate = 48000;
-    facts.vbr = true;
-    return facts;
+    return NewSong(title)
+        .Artist("Artist")
+        .Composer("Composer")
+        .Album("Album")
+        .Genre("Rock")
+        .Comment("Comment")
+        .Location(":iPod_Control:Music:F01:WXYZ.mp3")
+        .FileSize(4'000'000)
+        .Duration(180'000)
+        .TrackNumber(7)
+        .Year(1999)
+        .Audio(192, 48000, true);
 }
 
 TEST(AddTracks, TheWavExampleGivesA542ByteChunk) {
@@ -178,9 +168,8 @@ TEST(AddTracks, NextTrackIdSkipsTracksItemsAndPodcastIds) {
                        .Build()),
               41u);
     // Podcast groups and episodes number on from the tracks.
-    QByteArray episode = ItemChunk(9, 61);
-    qToLittleEndian<quint32>(61, episode.data() + 20);
-    qToLittleEndian<quint32>(60, episode.data() + 32);
+    const QByteArray episode =
+        ItemChunk({.trackId = 9, .itemRef = 61, .position = 61, .groupLink = 60});
     EXPECT_EQ(
         next(
             DbImageBuilder()
@@ -211,21 +200,13 @@ QByteArray Added(const QByteArray& bytes, const std::vector<NewTrackFacts>& batc
     return buffer.Bytes();
 }
 
-// Item k of a playlist built with Items(): positions written 0-based, as libgpod does.
-Playlist ZeroBasedItems(Playlist playlist, const std::vector<quint32>& ids) {
-    for (std::size_t k = 0; k < ids.size(); ++k)
-        playlist.RawItem(ItemChunk(ids[k], quint32(k)));
-    return playlist;
-}
-
 TEST(AddTracks, ReceivingPlaylistsRenumberAndAppend) {
     // Positions written 0-based (as libgpod does) become 1, 2, 3; the new item is 4.
     auto sectionPlaylists = [] {
         return std::vector<Playlist>{
-            ZeroBasedItems(Playlist("Library").Master(),
-                           {3, 5, 8}),                   // the master, whatever its title
-            ZeroBasedItems(Playlist("Mix"), {3, 5, 8}),  // the target
-            Playlist("mix").Items({5}),                  // letter case differs
+            Playlist("Library").Master().Items({3, 5, 8}, 0),  // the master, whatever its title
+            Playlist("Mix").Items({3, 5, 8}, 0),               // the target
+            Playlist("mix").Items({5}),                        // letter case differs
             Playlist("Mix")
                 .Chunk(DataChunk(50, QByteArray(8, '\0')))
                 .Chunk(DataChunk(51, QByteArray(8, '\0')))

@@ -4,6 +4,7 @@
 #include "edit/AddTracks.h"
 #include "edit/DeleteSongs.h"
 #include "tests/support/DbImageBuilder.h"
+#include "tests/support/NewSongs.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,8 @@ tledit::MacClock FixedClock() {
 }
 
 std::vector<tledit::NewTrackFacts> Batch() {
-    std::vector<tledit::NewTrackFacts> batch;
-    for (int i = 0; i < 20; ++i) {
-        tledit::NewTrackFacts facts;
-        facts.kind = tledit::NewTrackKind::Mp3;
-        facts.title = QStringLiteral("Added %1").arg(i);
-        facts.artist = QStringLiteral("Someone");
-        facts.fileTypeText = QStringLiteral("MPEG audio file");
-        facts.location = QStringLiteral(":iPod_Control:Music:F07:A%1.mp3").arg(i);
-        batch.push_back(facts);
-    }
-    return batch;
+    return dbtest::NumberedSongs(
+        dbtest::NewSong("Added").Artist("Someone").Location(":iPod_Control:Music:F07:A.mp3"), 20);
 }
 
 const std::vector<quint32> kDeleted = {100, 2000, 7777, 13999};

@@ -10,6 +10,7 @@
 #include "edit/DeleteSongs.h"
 #include "edit/LibraryIndex.h"
 #include "edit/WritableDatabase.h"
+#include "tests/support/NewSongs.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -92,12 +93,9 @@ int ExpectIndexesListTheTracks(const QByteArray& bytes) {
 }
 
 tledit::NewTrackFacts NewSong(const QString& title) {
-    tledit::NewTrackFacts facts;
-    facts.title = title;
-    facts.artist = QStringLiteral("The New Band");
-    facts.fileTypeText = QStringLiteral("MPEG audio file");
-    facts.location = QStringLiteral(":iPod_Control:Music:F03:QQQQ.mp3");
-    return facts;
+    return dbtest::NewSong(title)
+        .Artist(QStringLiteral("The New Band"))
+        .Location(QStringLiteral(":iPod_Control:Music:F03:QQQQ.mp3"));
 }
 
 class RealDatabases : public ::testing::TestWithParam<const char*> {};

@@ -4,6 +4,7 @@
 // smart playlists, ...) must stay byte for byte.
 #include "tests/interop/support/GpodReader.h"
 #include "tests/interop/support/GpodWriter.h"
+#include "tests/support/NewSongs.h"
 
 #include "db/ByteView.h"
 #include "db/ChunkTree.h"
@@ -141,27 +142,20 @@ TEST_F(WritersTracksVsGpod, PlaylistViewDeletionTouchesOnlyThatPlaylist) {
 }
 
 TEST_F(WritersTracksVsGpod, AddedTracksAppearWithTheirTextsAndItems) {
-    tledit::NewTrackFacts song;
-    song.kind = tledit::NewTrackKind::Mp3;
-    song.title = "Zulu";
-    song.artist = "Zed";
-    song.album = "Last";
-    song.genre = "Pop";
-    song.composer = "Someone";
-    song.comment = "new";
-    song.fileTypeText = "MPEG audio file";
-    song.location = ":iPod_Control:Music:F09:ZZZZ.mp3";
-    song.fileSize = 4321;
-    song.durationMs = 123000;
-    song.trackNumber = 3;
-    song.year = 2001;
-    song.bitRateKbps = 128;
-    song.sampleRate = 44100;
-    tledit::NewTrackFacts wav;
-    wav.kind = tledit::NewTrackKind::Wav;
-    wav.title = "Raw";
-    wav.fileTypeText = "WAV audio file";
-    wav.location = ":iPod_Control:Music:F09:WWWW.wav";
+    const tledit::NewTrackFacts song = dbtest::NewSong("Zulu")
+                                           .Artist("Zed")
+                                           .Album("Last")
+                                           .Genre("Pop")
+                                           .Composer("Someone")
+                                           .Comment("new")
+                                           .Location(":iPod_Control:Music:F09:ZZZZ.mp3")
+                                           .FileSize(4321)
+                                           .Duration(123000)
+                                           .TrackNumber(3)
+                                           .Year(2001)
+                                           .Audio(128, 44100);
+    const tledit::NewTrackFacts wav =
+        dbtest::NewSong::Wav("Raw").Location(":iPod_Control:Music:F09:WWWW.wav");
     std::vector<quint32> ids;
     ASSERT_TRUE(tledit::AddTracksToDatabase(file_, {song, wav}, "Other", &ids));
     ASSERT_EQ(ids.size(), 2u);

@@ -111,12 +111,17 @@ QByteArray LetterTableChunk(quint32 sortType, const std::vector<LetterRun>& runs
 }
 
 QByteArray ItemChunk(quint32 trackId, quint32 position) {
+    return ItemChunk(ItemFields{trackId, trackId, position});
+}
+
+QByteArray ItemChunk(const ItemFields& fields) {
     QByteArray item = Header("mhip", 76);
     Put32(item, 8, 120);
     Put32(item, 12, 1);
-    Put32(item, 20, trackId);
-    Put32(item, 24, trackId);
-    return item + PositionChunk(position);
+    Put32(item, 20, fields.itemRef);
+    Put32(item, 24, fields.trackId);
+    Put32(item, 32, fields.groupLink);
+    return item + PositionChunk(fields.position);
 }
 
 QByteArray GroupHeaderItem(quint32 groupId, const QString& name) {
@@ -184,8 +189,12 @@ Playlist& Playlist::Chunk(const QByteArray& dataChunk) {
 }
 
 Playlist& Playlist::Items(const std::vector<quint32>& trackIds) {
+    return Items(trackIds, static_cast<quint32>(items_.size() + 1));
+}
+
+Playlist& Playlist::Items(const std::vector<quint32>& trackIds, quint32 firstPosition) {
     for (const quint32 id : trackIds)
-        items_.push_back(ItemChunk(id, static_cast<quint32>(items_.size() + 1)));
+        items_.push_back(ItemChunk(id, firstPosition++));
     return *this;
 }
 

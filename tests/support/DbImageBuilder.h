@@ -34,7 +34,15 @@ struct LetterRun {
     quint32 count;
 };
 QByteArray LetterTableChunk(quint32 sortType, const std::vector<LetterRun>& runs);  // type 53
-QByteArray ItemChunk(quint32 trackId, quint32 position);                            // 76 + 44 bytes
+QByteArray ItemChunk(quint32 trackId, quint32 position);  // 76 + 44 bytes, ItemRef = track id
+// An item with each id field given: a slot that changed hands, an episode.
+struct ItemFields {
+    quint32 trackId = 0;
+    quint32 itemRef = 0;  // offset 20: the item's own id
+    quint32 position = 0;
+    quint32 groupLink = 0;  // offset 32: an episode's group header id
+};
+QByteArray ItemChunk(const ItemFields& fields);
 QByteArray GroupHeaderItem(quint32 groupId,
                            const QString& name);  // flag 0x100, track 0, string child
 
@@ -75,7 +83,9 @@ public:
     Playlist& HeaderSize(quint32 size);            // 108 by default
     Playlist& Chunk(const QByteArray& dataChunk);  // an extra data chunk, after those before
     Playlist& Items(const std::vector<quint32>& trackIds);  // items at positions 1, 2, ...
-    Playlist& RawItem(const QByteArray& item);              // e.g. GroupHeaderItem
+    // Positions from `firstPosition` on (libgpod writes them from 0).
+    Playlist& Items(const std::vector<quint32>& trackIds, quint32 firstPosition);
+    Playlist& RawItem(const QByteArray& item);  // e.g. GroupHeaderItem
     QByteArray Build() const;
 
 private:
