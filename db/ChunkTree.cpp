@@ -245,6 +245,14 @@ DataChunkWalk WalkDataChunks(ByteView bytes, const ItemChunkRef& item) {
                          "data");
 }
 
+std::optional<DataChunkRef> FindDataChunk(DataChunkWalk walk, quint32 dataType) {
+    DataChunkRef chunk;
+    while (walk.Next(chunk)) {
+        if (chunk.dataType == dataType) return chunk;
+    }
+    return std::nullopt;
+}
+
 qint64 ItemsStart(ByteView bytes, const PlaylistRef& playlist) {
     DataChunkWalk walk = WalkDataChunks(bytes, playlist);
     DataChunkRef chunk;
@@ -321,12 +329,10 @@ QString ReadStringText(ByteView bytes, const DataChunkRef& chunk) {
 }
 
 std::optional<QString> ReadPlaylistTitle(ByteView bytes, const PlaylistRef& playlist) {
-    DataChunkWalk walk = WalkDataChunks(bytes, playlist);
-    DataChunkRef chunk;
-    while (walk.Next(chunk)) {
-        if (chunk.dataType == layout::kTitleType) return ReadStringText(bytes, chunk);
-    }
-    return std::nullopt;
+    const std::optional<DataChunkRef> title =
+        FindDataChunk(WalkDataChunks(bytes, playlist), layout::kTitleType);
+    if (!title) return std::nullopt;
+    return ReadStringText(bytes, *title);
 }
 
 }  // namespace tldb

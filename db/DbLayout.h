@@ -17,6 +17,8 @@ constexpr qint64 kDbVersion = 16;
 constexpr qint64 kDbSectionCount = 20;
 constexpr qint64 kDbId = 24;               // 64 bits
 constexpr qint64 kDbHashingScheme = 0x30;  // 16 bits: 1 hash58, 2 hash72, 3 hashAB, 0 none
+constexpr quint32 kNewDbHeaderSize = 104;
+constexpr quint32 kNewDbVersion = 0x13;
 
 // Section chunk (16 bytes read).
 constexpr qint64 kSectionBytes = 16;

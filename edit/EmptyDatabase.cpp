@@ -55,9 +55,9 @@ void RequireMasterName(const QString& masterName) {
 
 QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quint64 databaseId) {
     tldb::ChunkWriter writer;
-    const tldb::ChunkMark header = writer.Open("mhbd", kEmptyDbHeaderSize);
+    const tldb::ChunkMark header = writer.Open("mhbd", layout::kNewDbHeaderSize);
     writer.SetU32(header, layout::kDbAlwaysOne, 1);
-    writer.SetU32(header, layout::kDbVersion, kEmptyDbVersion);
+    writer.SetU32(header, layout::kDbVersion, layout::kNewDbVersion);
     writer.SetU32(header, layout::kDbSectionCount, 3);
     writer.SetU64(header, layout::kDbId, databaseId);
     AppendSection(writer, layout::kTrackSectionType, "mhlt", nullptr, createdAt);

@@ -10,8 +10,6 @@
 namespace tledit {
 
 inline const QString kDefaultMasterPlaylistName = QStringLiteral("iPod");
-constexpr quint32 kEmptyDbHeaderSize = 104;
-constexpr quint32 kEmptyDbVersion = 0x13;
 
 // The database bytes. `createdAt` stamps the master playlists (Mac time);
 // `databaseId` fills the header's 64-bit database id (offset 24).

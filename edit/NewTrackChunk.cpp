@@ -2,6 +2,7 @@
 
 #include "db/ChunkWriter.h"
 #include "db/DbLayout.h"
+#include "edit/SongTextChunks.h"
 #include "edit/WriterInputs.h"
 
 #include <array>
@@ -74,29 +75,17 @@ QString CutToWritableLength(const QString& text) {
 
 QByteArray BuildNewTrackChunk(const NewTrackFacts& facts, quint32 trackId, quint32 modifiedTime,
                               quint32 addedTime) {
-    struct Text {
-        quint32 dataType;
-        const QString* text;
-        bool always;
-    };
-    const std::array<Text, 8> texts{{
-        {layout::kTitleType, &facts.title, true},
-        {layout::kArtistType, &facts.artist, false},
-        {layout::kComposerType, &facts.composer, false},
-        {layout::kAlbumType, &facts.album, false},
-        {layout::kGenreType, &facts.genre, false},
-        {layout::kFileTypeType, &facts.fileTypeText, true},
-        {layout::kCommentType, &facts.comment, false},
-        {layout::kLocationType, &facts.location, true},
-    }};
+    const SongTexts texts{.title = CutToWritableLength(facts.title),
+                          .artist = CutToWritableLength(facts.artist),
+                          .composer = CutToWritableLength(facts.composer),
+                          .album = CutToWritableLength(facts.album),
+                          .genre = CutToWritableLength(facts.genre),
+                          .fileType = CutToWritableLength(facts.fileTypeText),
+                          .comment = CutToWritableLength(facts.comment),
+                          .location = CutToWritableLength(facts.location)};
     tldb::ChunkWriter writer;
     const tldb::ChunkMark chunk = AppendHeader(writer, facts, trackId, modifiedTime, addedTime);
-    quint32 dataCount = 0;
-    for (const Text& text : texts) {
-        if (!text.always && text.text->isEmpty()) continue;
-        writer.AppendStringData(text.dataType, CutToWritableLength(*text.text));
-        ++dataCount;
-    }
+    const quint32 dataCount = AppendSongTextChunks(writer, texts);
     writer.SetU32(chunk, layout::kTrackDataCount, dataCount);
     writer.Close(chunk);
     return writer.Take();

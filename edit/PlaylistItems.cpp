@@ -12,16 +12,6 @@ namespace layout = tldb::layout;
 
 namespace {
 
-std::optional<tldb::DataChunkRef> FindPositionChunk(tldb::ByteView bytes,
-                                                    const tldb::ItemChunkRef& item) {
-    tldb::DataChunkWalk walk = tldb::WalkDataChunks(bytes, item);
-    tldb::DataChunkRef chunk;
-    while (walk.Next(chunk)) {
-        if (chunk.dataType == layout::kColumnOrPositionType) return chunk;
-    }
-    return std::nullopt;
-}
-
 std::optional<quint32> GroupLink(tldb::ByteView bytes, const tldb::ItemChunkRef& item) {
     if (item.headerSize < layout::kItemGroupLink + 4 || item.totalSize < layout::kItemGroupLink + 4)
         return std::nullopt;
@@ -59,7 +49,8 @@ std::vector<PlaylistItem> ReadPlaylistItems(tldb::ByteView bytes,
             item.role = ItemRole::GroupHeader;
             groupIds.insert(chunk.itemRef);
         } else {
-            item.position = FindPositionChunk(bytes, chunk);
+            item.position = tldb::FindDataChunk(tldb::WalkDataChunks(bytes, chunk),
+                                                layout::kColumnOrPositionType);
         }
         items.push_back(item);
     }

@@ -4,6 +4,7 @@
 #include "db/DbLayout.h"
 #include "edit/DatabaseRewrite.h"
 #include "edit/LibraryIndex.h"
+#include "edit/SongTextChunks.h"
 #include "edit/TrackLookup.h"
 #include "edit/WriterInputs.h"
 
@@ -13,26 +14,20 @@ namespace layout = tldb::layout;
 
 namespace {
 
-struct SongText {
-    quint32 dataType;
-    const QString* text;
-    bool always;
-};
-
-std::vector<SongText> SongTexts(const TSongInfoType& info) {
-    return {{layout::kTitleType, &info.Title, true},
-            {layout::kArtistType, &info.Artist, false},
-            {layout::kComposerType, &info.Composer, false},
-            {layout::kAlbumType, &info.Album, false},
-            {layout::kGenreType, &info.Genre, false},
-            {layout::kFileTypeType, &info.FileType, true},
-            {layout::kCommentType, &info.Comment, false},
-            {layout::kLocationType, &info.Location, true}};
+SongTexts TextsOf(const TSongInfoType& info) {
+    return {.title = info.Title,
+            .artist = info.Artist,
+            .composer = info.Composer,
+            .album = info.Album,
+            .genre = info.Genre,
+            .fileType = info.FileType,
+            .comment = info.Comment,
+            .location = info.Location};
 }
 
 void RequireSongInputs(const TSongInfoType& info, int rating) {
-    for (const SongText& text : SongTexts(info))
-        RequireWritableText(*text.text, "a song text");
+    for (const QString* text : TextsOf(info).InFileOrder())
+        RequireWritableText(*text, "a song text");
     RequireRating(rating);
 }
 
@@ -41,11 +36,7 @@ void RequireSongInputs(const TSongInfoType& info, int rating) {
 SongDataChunks BuildSongDataChunks(const TSongInfoType& info) {
     SongDataChunks chunks;
     tldb::ChunkWriter writer;
-    for (const SongText& text : SongTexts(info)) {
-        if (!text.always && text.text->isEmpty()) continue;
-        writer.AppendStringData(text.dataType, *text.text);
-        ++chunks.count;
-    }
+    chunks.count = AppendSongTextChunks(writer, TextsOf(info));
     chunks.bytes = writer.Take();
     return chunks;
 }
