@@ -1,5 +1,4 @@
 // Deleting songs: the items of the playlists and the track chunks, byte for byte.
-#include "db/AtomicFileWrite.h"
 #include "db/ChunkTree.h"
 #include "db/DbCheck.h"
 #include "db/DbEditBuffer.h"
@@ -193,28 +192,17 @@ TEST(DeleteSongs, NothingMatchedWritesNothingAndBadIdsAreRefused) {
     EXPECT_EQ(file.FolderEntries(), QStringList{"iTunesDB"});
 }
 
-TEST(DeleteSongs, AFailureAtAnyCommitStepLeavesTheFileAsItWas) {
+// A failure at any commit step: edit_writers_atomic_test.
+TEST(DeleteSongs, TheWholeDatabaseViewRewritesTheFileWithoutTheTrackAndItsItem) {
     const QByteArray db = DbImageBuilder()
                               .Tracks(Tracks({1, 2, 3}))
                               .Playlists({Playlist("iPod").Master().Items({1, 2, 3})})
                               .Build()
                               .bytes;
-    for (tldb::CommitStep step :
-         {tldb::CommitStep::Create, tldb::CommitStep::Write, tldb::CommitStep::Flush,
-          tldb::CommitStep::Sync, tldb::CommitStep::Rename}) {
-        TempDb file(db);
-        tldb::DbStatus status;
-        {
-            tldb::ScopedCommitFailure failure(step);
-            status = tledit::DeleteSelectedSongs(file.path(), {"2"}, kWholeDatabase);
-        }
-        EXPECT_FALSE(status.ok) << tldb::CommitStepName(step).toStdString();
-        EXPECT_EQ(file.ReadBack(), db);
-        EXPECT_EQ(file.FolderEntries(), QStringList{"iTunesDB"});
-    }
     TempDb file(db);
     ASSERT_TRUE(tledit::DeleteSelectedSongs(file.path(), {"2"}, kWholeDatabase));
     EXPECT_EQ(file.ReadBack().size(), db.size() - 120 - (248 + 40 + 12));
+    EXPECT_EQ(file.FolderEntries(), QStringList{"iTunesDB"});
 }
 
 }  // namespace

@@ -41,17 +41,20 @@ std::vector<Track> Tracks() {
     return tracks;
 }
 
-// The master, the playlist under test and one after it, in a type 3 and a type 2 section.
-QByteArray Image(const std::vector<ItemSpec>& mix) {
-    const std::vector<Playlist> playlists{
-        Playlist("Library").Master().Items({3, 5, 7, 9, 10, 12, 20, 30}), WithItems("Mix", mix),
-        Playlist("After").Items({3})};
+// The tracks, and the playlists in a type 3 and a type 2 section.
+QByteArray InBothSections(const std::vector<Playlist>& playlists) {
     return DbImageBuilder()
         .Tracks(Tracks())
         .Playlists(playlists, 3)
         .Playlists(playlists, 2)
         .Build()
         .bytes;
+}
+
+// The master, the playlist under test and one after it.
+QByteArray Image(const std::vector<ItemSpec>& mix) {
+    return InBothSections({Playlist("Library").Master().Items({3, 5, 7, 9, 10, 12, 20, 30}),
+                           WithItems("Mix", mix), Playlist("After").Items({3})});
 }
 
 struct RenumberCase {
@@ -167,12 +170,7 @@ TEST_P(AddSongTargets, ReceivingPlaylists) {
                 WithItems(titles[i], gets ? std::vector<ItemSpec>{{3, 3, 1}, {9, 11, 2}}
                                           : std::vector<ItemSpec>{{3, 3, 1}}));
         }
-        return DbImageBuilder()
-            .Tracks(Tracks())
-            .Playlists(playlists, 3)
-            .Playlists(playlists, 2)
-            .Build()
-            .bytes;
+        return InBothSections(playlists);
     };
     const QByteArray before = image({});
     dbtest::TempDb file(before);

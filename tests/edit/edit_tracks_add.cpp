@@ -1,6 +1,5 @@
 // Adding tracks: the new track chunk, its place, the items of the receiving
 // playlists, the id, and one commit per batch.
-#include "db/AtomicFileWrite.h"
 #include "db/ChunkTree.h"
 #include "db/ChunkWriter.h"
 #include "db/DbCheck.h"
@@ -373,30 +372,19 @@ TEST(AddTracks, EmptyBatchOrNoTrackSectionWritesNothing) {
     EXPECT_EQ(other.ReadBack(), noTracks);
 }
 
-TEST(AddTracks, AFailureAtAnyCommitStepLeavesTheFileAsItWas) {
+// A failure at any commit step: edit_writers_atomic_test.
+TEST(AddTracks, TheFileTakesTheBatchInOneCommit) {
     const QByteArray db = DbImageBuilder()
                               .Tracks(Tracks({1}))
                               .Playlists({Playlist("iPod").Master().Items({1})})
                               .Build()
                               .bytes;
-    for (tldb::CommitStep step :
-         {tldb::CommitStep::Create, tldb::CommitStep::Write, tldb::CommitStep::Flush,
-          tldb::CommitStep::Sync, tldb::CommitStep::Rename}) {
-        TempDb file(db);
-        tldb::DbStatus status;
-        {
-            tldb::ScopedCommitFailure failure(step);
-            status = tledit::AddTracksToDatabase(file.path(), {Wav(), Mp3("x")}, QString());
-        }
-        EXPECT_FALSE(status.ok) << tldb::CommitStepName(step).toStdString();
-        EXPECT_EQ(file.ReadBack(), db);
-        EXPECT_EQ(file.FolderEntries(), QStringList{"iTunesDB"});
-    }
     TempDb file(db);
     std::vector<quint32> ids;
     ASSERT_TRUE(tledit::AddTracksToDatabase(file.path(), {Wav(), Mp3("x")}, QString(), &ids));
     EXPECT_EQ(ids, (std::vector<quint32>{2, 3}));
     EXPECT_TRUE(tldb::CheckDatabase(tldb::ByteView(file.ReadBack())).empty());
+    EXPECT_EQ(file.FolderEntries(), QStringList{"iTunesDB"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "edit/LibraryIndex.h"
 #include "edit/WritableDatabase.h"
 #include "tests/support/NewSongs.h"
+#include "tests/support/UntouchedSections.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -28,15 +29,6 @@ QString RealFixture(const char* name) {
     if (folder.isEmpty()) return QString();
     const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name));
     return QFile::exists(path) ? path : QString();
-}
-
-std::multimap<quint32, QByteArray> OtherSections(const QByteArray& bytes) {
-    std::multimap<quint32, QByteArray> sections;
-    for (const tldb::SectionRef& section : tldb::ListSections(tldb::ByteView(bytes))) {
-        if (section.type < 1 || section.type > 3)
-            sections.emplace(section.type, bytes.mid(section.start, section.totalSize));
-    }
-    return sections;
 }
 
 // Every index chunk of every master lists 0 .. n-1 once; every letter table
@@ -124,7 +116,7 @@ TEST_P(RealDatabases, DeleteThenAddKeepsTheDatabaseSound) {
         ADD_FAILURE() << problem.offset << ": " << problem.message.toStdString();
     }
     ExpectIndexesListTheTracks(buffer.Bytes());
-    EXPECT_EQ(OtherSections(buffer.Bytes()), OtherSections(original));
+    EXPECT_EQ(dbtest::UntouchedSections(buffer.Bytes()), dbtest::UntouchedSections(original));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealDatabases,

@@ -2,8 +2,10 @@
 // the old file byte for byte and no temporary file; a database with a
 // checksum is refused by every writer and left untouched.
 #include "edit/AddSongToPlaylist.h"
+#include "edit/AddTracks.h"
 #include "edit/AppendNewPlaylist.h"
 #include "edit/DeletePlaylist.h"
+#include "edit/DeleteSongs.h"
 #include "edit/RenamePlaylist.h"
 #include "edit/RewriteSongInfo.h"
 #include "edit/SetSongRating.h"
@@ -12,6 +14,7 @@
 #include "db/AtomicFileWrite.h"
 #include "tests/edit/EditTestSupport.h"
 #include "tests/support/DbImageBuilder.h"
+#include "tests/support/NewSongs.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,15 @@ std::vector<Writer> Writers() {
         {"add to playlist",
          [](const QString& db) { return tledit::AddSongToPlaylist(db, "Mix", "7"); }},
         {"delete playlist", [](const QString& db) { return tledit::DeletePlaylist(db, "Mix"); }},
+        {"add tracks",
+         [](const QString& db) {
+             return tledit::AddTracksToDatabase(
+                 db, {dbtest::NewSong::Wav("w"), dbtest::NewSong("m").Artist("Someone")}, "Mix");
+         }},
+        {"delete songs",
+         [](const QString& db) {
+             return tledit::DeleteSelectedSongs(db, {"7"}, tledit::SongDeletionView{false, {}});
+         }},
     };
 }
 

@@ -15,6 +15,7 @@
 #include "db/DbFileAccess.h"
 #include "db/PlaylistSummaries.h"
 #include "tests/edit/EditTestSupport.h"
+#include "tests/support/UntouchedSections.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,15 +52,6 @@ Subject SubjectOf(const QByteArray& bytes) {
         // A damaged file: the writers are run with the defaults and must refuse it.
     }
     return subject;
-}
-
-std::multimap<quint32, QByteArray> OtherSections(const QByteArray& bytes) {
-    std::multimap<quint32, QByteArray> sections;
-    for (const tldb::SectionRef& section : tldb::ListSections(tldb::ByteView(bytes))) {
-        if (section.type < 1 || section.type > 3)
-            sections.emplace(section.type, bytes.mid(section.start, section.totalSize));
-    }
-    return sections;
 }
 
 using Run = std::function<tldb::DbStatus(const QString& file, const Subject& subject)>;
@@ -118,7 +110,7 @@ TEST(WritersOnRealDatabases, RefuseOrKeepEverythingTheyDoNotEdit) {
             }
             EXPECT_LE(edittest::Problems(after).size(), problemsBefore);
             if (problemsBefore == 0) {
-                EXPECT_EQ(OtherSections(after), OtherSections(original));
+                EXPECT_EQ(dbtest::UntouchedSections(after), dbtest::UntouchedSections(original));
             }
         }
     }

@@ -5,6 +5,7 @@
 // must stay byte for byte. The empty database of `init` must parse too.
 #include "tests/interop/support/GpodReader.h"
 #include "tests/interop/support/GpodWriter.h"
+#include "tests/support/UntouchedSections.h"
 
 #include "db/ByteView.h"
 #include "db/ChunkTree.h"
@@ -59,16 +60,6 @@ GpodDatabase Library() {
     return db;
 }
 
-// Sections no playlist writer may touch, by type, as bytes.
-std::multimap<quint32, QByteArray> CarriedSections(const QByteArray& bytes) {
-    std::multimap<quint32, QByteArray> sections;
-    for (const tldb::SectionRef& section : tldb::ListSections(tldb::ByteView(bytes))) {
-        if (section.type == 1 || section.type == 2 || section.type == 3) continue;
-        sections.emplace(section.type, bytes.mid(section.start, section.totalSize));
-    }
-    return sections;
-}
-
 const GpodPlaylist* Find(const GpodDatabase& db, const QString& title) {
     for (const GpodPlaylist& playlist : db.playlists) {
         if (playlist.title == title) return &playlist;
@@ -113,7 +104,7 @@ TEST_P(PlaylistWritersVsGpod, GpodReadsTheChangeAndOtherSectionsStay) {
     const QByteArray written = tldb::ReadDbFile(file);
     EXPECT_NE(written, original);
     EXPECT_TRUE(tldb::CheckDatabase(tldb::ByteView(written)).empty());
-    EXPECT_EQ(CarriedSections(written), CarriedSections(original));
+    EXPECT_EQ(dbtest::UntouchedSections(written), dbtest::UntouchedSections(original));
     GpodDatabase after;
     ASSERT_EQ(ParseWithGpod(file, after), QString());
     GetParam().check(before, after, ids);

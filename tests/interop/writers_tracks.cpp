@@ -5,6 +5,7 @@
 #include "tests/interop/support/GpodReader.h"
 #include "tests/interop/support/GpodWriter.h"
 #include "tests/support/NewSongs.h"
+#include "tests/support/UntouchedSections.h"
 
 #include "db/ByteView.h"
 #include "db/ChunkTree.h"
@@ -54,16 +55,6 @@ GpodDatabase Library() {
     return db;
 }
 
-// Every section whose type no track writer edits, by type, as bytes.
-std::multimap<quint32, QByteArray> UntouchedSections(const QByteArray& bytes) {
-    std::multimap<quint32, QByteArray> sections;
-    for (const tldb::SectionRef& section : tldb::ListSections(tldb::ByteView(bytes))) {
-        if (section.type >= 1 && section.type <= 3) continue;
-        sections.emplace(section.type, bytes.mid(section.start, section.totalSize));
-    }
-    return sections;
-}
-
 const GpodPlaylist* Find(const GpodDatabase& db, const QString& title) {
     for (const GpodPlaylist& playlist : db.playlists) {
         if (playlist.title == title) return &playlist;
@@ -87,7 +78,7 @@ protected:
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         ASSERT_TRUE(ParseWithGpod(file_, before_).isEmpty());
         original_ = tldb::ReadDbFile(file_);
-        ASSERT_FALSE(UntouchedSections(original_).empty());
+        ASSERT_FALSE(dbtest::UntouchedSections(original_).empty());
     }
 
     // Parses the edited file with libgpod and checks what must hold after any edit.
@@ -99,7 +90,7 @@ protected:
         for (const tldb::DbProblem& problem : tldb::CheckDatabase(tldb::ByteView(bytes))) {
             ADD_FAILURE() << problem.offset << ": " << problem.message.toStdString();
         }
-        EXPECT_EQ(UntouchedSections(bytes), UntouchedSections(original_));
+        EXPECT_EQ(dbtest::UntouchedSections(bytes), dbtest::UntouchedSections(original_));
         return parsed;
     }
 
