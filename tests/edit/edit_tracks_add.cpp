@@ -353,12 +353,17 @@ TEST(AddTracks, RenumberingCarriesGreaterIdsOn) {
     EXPECT_EQ(refs, (std::vector<std::pair<quint32, quint32>>{{5, 5}, {7, 7}, {10, 10}}));
 }
 
+// Track 1, held by the master playlist.
+QByteArray OneSongDatabase() {
+    return DbImageBuilder()
+        .Tracks(Tracks({1}))
+        .Playlists({Playlist("iPod").Master().Items({1})})
+        .Build()
+        .bytes;
+}
+
 TEST(AddTracks, EmptyBatchOrNoTrackSectionWritesNothing) {
-    const QByteArray db = DbImageBuilder()
-                              .Tracks(Tracks({1}))
-                              .Playlists({Playlist("iPod").Master().Items({1})})
-                              .Build()
-                              .bytes;
+    const QByteArray db = OneSongDatabase();
     TempDb file(db);
     std::vector<quint32> ids = {99};
     EXPECT_TRUE(tledit::AddTracksToDatabase(file.path(), {}, QString(), &ids));
@@ -374,11 +379,7 @@ TEST(AddTracks, EmptyBatchOrNoTrackSectionWritesNothing) {
 
 // A failure at any commit step: edit_writers_atomic_test.
 TEST(AddTracks, TheFileTakesTheBatchInOneCommit) {
-    const QByteArray db = DbImageBuilder()
-                              .Tracks(Tracks({1}))
-                              .Playlists({Playlist("iPod").Master().Items({1})})
-                              .Build()
-                              .bytes;
+    const QByteArray db = OneSongDatabase();
     TempDb file(db);
     std::vector<quint32> ids;
     ASSERT_TRUE(tledit::AddTracksToDatabase(file.path(), {Wav(), Mp3("x")}, QString(), &ids));
