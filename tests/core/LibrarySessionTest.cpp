@@ -216,13 +216,41 @@ private slots:
         QVERIFY(session_->DbPath().isEmpty());
     }
 
+    void openDatabaseBindsAChosenFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("finishes");
+        QTest::addColumn<bool>("staysBound");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<int>("songs");
+        dbtest::BuiltDb broken = Library();
+        broken.SetU32(broken.trackStarts[1] + 8, 0x7fffffff);
+        const QByteArray untitled =
+            dbtest::DbImageBuilder().Tracks({dbtest::Track(5).Title("Alone")}).Build().bytes;
+        QTest::newRow("a library")
+            << Library().bytes << true << true << QStringList({"Library", "Mix"}) << 3;
+        // No titles: the tracks are not read.
+        QTest::newRow("no playlist section") << untitled << true << true << QStringList() << 0;
+        QTest::newRow("no database")
+            << QByteArray("garbage") << false << false << QStringList() << 0;
+        QTest::newRow("a broken track") << broken.bytes << false << true << QStringList() << 0;
+    }
+
     void openDatabaseBindsAChosenFile() {
-        dbtest::TempDb file(Library().bytes);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, finishes);
+        QFETCH(bool, staysBound);
+        QFETCH(QStringList, titles);
+        QFETCH(int, songs);
+        dbtest::TempDb file(bytes);
         OpenDatabaseJob* job = session_->OpenDatabase(file.path());
         QCOMPARE(session_->DbPath(), file.path());
-        QVERIFY(Finishes(job));
-        QCOMPARE(session_->catalogue().PlaylistNames, QStringList({"Library", "Mix"}));
-        QCOMPARE(session_->catalogue().SongList.size(), std::size_t(3));
+        JobFailure failure;
+        QCOMPARE(WaitForEnd(job, &failure), finishes ? End::Finished : End::Failed);
+        QCOMPARE(session_->DbPath(), staysBound ? file.path() : QString());
+        QCOMPARE(session_->catalogue().PlaylistNames, titles);
+        QCOMPARE(int(session_->catalogue().SongList.size()), songs);
+        if (!finishes)
+            QCOMPARE(failure.userMessageKey, staysBound ? QString() : kUnsupportedIpodMessage);
     }
 
     void backupAndRestoreRunAsJobs() {
