@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -41,11 +41,11 @@ void setBaseColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-QLabel* stripImage(QWidget* strip, const char* name, QStyle::StandardPixmap icon,
-                   const QString& hint) {
+// The fold images are drawn like the player row's pictures (Qt resources).
+QLabel* stripImage(QWidget* strip, const char* name, const QString& picture, const QString& hint) {
     auto* image = new QLabel(strip);
     image->setObjectName(QLatin1String(name));
-    image->setPixmap(strip->style()->standardIcon(icon).pixmap(14, 14));
+    image->setPixmap(QPixmap(picture));
     image->setFixedSize(16, 16);
     image->setToolTip(hint);
     return image;
@@ -93,10 +93,10 @@ QWidget* TForm1::buildDeviceStrip() {
     TmpMsg = new QLabel(iPodInfo);
     TmpMsg->setObjectName(QStringLiteral("TmpMsg"));
     TmpMsg->move(205, 3);
-    ShowMp3 =
-        stripImage(iPodInfo, "ShowMp3", QStyle::SP_ArrowDown, QStringLiteral("Show mp3 Player"));
-    HideMp3 =
-        stripImage(iPodInfo, "HideMp3", QStyle::SP_ArrowUp, QStringLiteral("Hide mp3 Player"));
+    ShowMp3 = stripImage(iPodInfo, "ShowMp3", QStringLiteral(":/player/show-player.png"),
+                         QStringLiteral("Show mp3 Player"));
+    HideMp3 = stripImage(iPodInfo, "HideMp3", QStringLiteral(":/player/hide-player.png"),
+                         QStringLiteral("Hide mp3 Player"));
     HideMp3->hide();
     iPodInfo->installEventFilter(this);
     iPodInfo->hide();
