@@ -6,8 +6,11 @@
 //        playing. Target: under 3% of one core.
 //   GUI gaps: a 5 ms heartbeat on the GUI thread records how late it ever
 //        came; the longest lateness is the longest the window could not
-//        answer. Target: under 20 ms. The opening of the file (on the GUI
-//        thread, in the Play command) is timed on its own.
+//        answer. Target: under 20 ms. On a machine shared with other work
+//        the lateness also holds the time the thread waited for a core, so
+//        the GUI thread's own CPU time between two beats is shown beside it:
+//        the longest stretch of our own work. The opening of the file (on
+//        the GUI thread, in the Play command) is timed on its own.
 // Usage: player_cpu [--seconds N (default 60)] [--file some.mp3]
 #include "app/window/PlayerRow.h"
 #include "app/window/PlayerSlider.h"
@@ -23,6 +26,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdio>
 
@@ -38,6 +42,12 @@ public:
     }
     QList<int> selectedRows() const override { return {0}; }
 };
+
+qint64 ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 double ProcessCpuSeconds() {
     rusage usage{};
@@ -104,40 +114,60 @@ int main(int argc, char* argv[]) {
     preview.PlayMp3SongClick();
     const double openMs = openClock.nsecsElapsed() / 1e6;
 
+    // Phase 1, CPU: nothing runs but the player. Phase 2, gaps: the
+    // heartbeat (whose own wake-ups would count in phase 1) beside it.
     QElapsedTimer clock;
+    double cpuAtStart = 0;
+    qint64 guiCpuAtStart = 0;
+    double cpuPercent = 0;
+    double guiPercent = 0;
+    double cpuSeconds = 0;
     qint64 lastBeat = -1;
     qint64 longestLateNs = 0;
+    qint64 lastBeatCpu = 0;
+    qint64 longestBusyNs = 0;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(5);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (lastBeat >= 0) longestLateNs = std::max(longestLateNs, now - lastBeat - 5000000);
+        const qint64 cpu = ThreadCpuNs();
+        if (lastBeat >= 0) {
+            longestLateNs = std::max(longestLateNs, now - lastBeat - 5000000);
+            longestBusyNs = std::max(longestBusyNs, cpu - lastBeatCpu);
+        }
         lastBeat = now;
+        lastBeatCpu = cpu;
     });
-
-    double cpuAtStart = 0;
+    const int half = qMax(seconds / 2, 1) * 1000;
     // One second to settle (the scan of the file on the audio thread, the
-    // first repaint), then the measured stretch.
+    // first repaint) before phase 1.
     QTimer::singleShot(1000, [&] {
         cpuAtStart = ProcessCpuSeconds();
+        guiCpuAtStart = ThreadCpuNs();
         clock.start();
+    });
+    QTimer::singleShot(1000 + half, [&] {
+        cpuSeconds = clock.nsecsElapsed() / 1e9;
+        cpuPercent = (ProcessCpuSeconds() - cpuAtStart) / cpuSeconds * 100;
+        guiPercent = (ThreadCpuNs() - guiCpuAtStart) / 1e9 / cpuSeconds * 100;
+        clock.restart();
         heartbeat.start();
     });
-    QTimer::singleShot(1000 + seconds * 1000, &application, &QApplication::quit);
+    QTimer::singleShot(1000 + 2 * half, &application, &QApplication::quit);
     application.exec();
 
-    const double wallSeconds = clock.nsecsElapsed() / 1e9;
-    const double cpuPercent = (ProcessCpuSeconds() - cpuAtStart) / wallSeconds * 100;
     const double longestGapMs = longestLateNs / 1e6;
-    std::printf("played %.1f s of %lld ms; position now %lld ms; mode %d\n", wallSeconds,
-                static_cast<long long>(preview.player()->LengthMs()),
+    const double longestBusyMs = longestBusyNs / 1e6;
+    std::printf("playing %lld ms of %lld ms; mode %d\n",
                 static_cast<long long>(preview.player()->PositionMs()),
-                preview.player()->PlayMode());
+                static_cast<long long>(preview.player()->LengthMs()), preview.player()->PlayMode());
     std::printf("opening the file on the GUI thread: %.2f ms\n", openMs);
-    std::printf("CPU: %.2f%% of one core (target < 3%%) %s\n", cpuPercent,
+    std::printf("CPU over %.1f s: %.2f%% of one core (target < 3%%) %s\n", cpuSeconds, cpuPercent,
                 cpuPercent < 3 ? "ok" : "OVER");
-    std::printf("GUI thread's longest gap: %.2f ms (target < 20 ms) %s\n", longestGapMs,
-                longestGapMs < 20 ? "ok" : "OVER");
+    std::printf("  of which the GUI thread (refresh and repaint): %.2f%%\n", guiPercent);
+    std::printf("GUI thread's longest gap over %.1f s: %.2f ms (target < 20 ms) %s\n",
+                clock.nsecsElapsed() / 1e9, longestGapMs, longestGapMs < 20 ? "ok" : "OVER");
+    std::printf("  its longest own work between two beats: %.2f ms\n", longestBusyMs);
     return 0;
 }
