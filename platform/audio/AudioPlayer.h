@@ -52,7 +52,7 @@ public:
     virtual QString LoadedFile() const = 0;
     // Lets go of the opened file (the device it lies on is going away): mode 0.
     virtual void CloseFile() = 0;
-    // There is no visualisation output; kept so callers read like the design.
+    // This player draws no visualisation, so there is nothing to close.
     void CloseVisualOutput() {}
 
 signals:

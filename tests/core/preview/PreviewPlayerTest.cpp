@@ -141,7 +141,7 @@ TEST(PreviewPlayer, PullingThePositionSliderSeeksOnReleaseAndHoldsAgainstTheTime
     EXPECT_EQ(p.audio->seeks, (QList<qint64>{90000, 135000, 135000}));
 }
 
-TEST(PreviewPlayer, VolumeSliderFollowsTheDesignedArithmetic) {
+TEST(PreviewPlayer, VolumeSliderPositionAndVolumeFollowTheSliderWidth) {
     Preview p;
     const struct {
         int x;         // mouse-down point

@@ -51,7 +51,7 @@ struct Transition {
     int mode;  // afterwards
 };
 
-// Every mode against every call: what the design promises, as one table.
+// Every mode against every call, as one table.
 TEST_F(AudioPlayerTest, ModesFollowTheirTransitionTable) {
     using A = Action;
     const std::vector<Transition> table = {
