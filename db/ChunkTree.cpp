@@ -28,7 +28,7 @@ struct ChunkSizes {
 // ends by `bound`.
 ChunkSizes ReadSizes(ByteView bytes, qint64 start, qint64 bound, qint64 minHeaderBytes,
                      const char* what) {
-    if (start < 0 || start + 12 > bound) {
+    if (start < 0 || start + layout::kChunkStartBytes > bound) {
         throw DbError::Damaged(
             start, QStringLiteral("%1 chunk header reaches past its parent, which ends at %2")
                        .arg(QLatin1String(what))
@@ -196,7 +196,7 @@ PlaylistRef ReadPlaylistAt(ByteView bytes, qint64 start, qint64 bound) {
 }
 
 DataChunkRef ReadDataChunkAt(ByteView bytes, qint64 start, qint64 bound) {
-    const ChunkSizes sizes = ReadSizes(bytes, start, bound, 12, "data");
+    const ChunkSizes sizes = ReadSizes(bytes, start, bound, layout::kChunkStartBytes, "data");
     if (sizes.totalSize < kMinDataChunkBytes) {
         throw DbError::Damaged(
             start, QStringLiteral("data chunk of %1 bytes is too short to hold its type")

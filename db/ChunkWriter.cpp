@@ -66,7 +66,7 @@ ChunkMark ChunkWriter::Open(const char* tag, quint32 headerSize, qint64 fixedByt
 
 ChunkMark ChunkWriter::OpenOver(QByteArrayView carried, const char* tag, quint32 headerSize,
                                 qint64 fixedBytes) {
-    Q_ASSERT(fixedBytes >= layout::kTotalSize + 4 && carried.size() <= fixedBytes);
+    Q_ASSERT(fixedBytes >= layout::kChunkStartBytes && carried.size() <= fixedBytes);
     const ChunkMark chunk{Size()};
     AppendBytes(carried);
     AppendZeros(fixedBytes - carried.size());

@@ -9,6 +9,7 @@ namespace tldb::layout {
 constexpr qint64 kTag = 0;
 constexpr qint64 kHeaderSize = 4;
 constexpr qint64 kTotalSize = 8;
+constexpr qint64 kChunkStartBytes = 12;  // tag, HeaderSize, TotalSize: in every chunk
 
 // Database header chunk: the first 48 bytes are what the engine touches.
 constexpr qint64 kDbHeaderBytes = 48;
