@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 #include "app/window/TForm1.h"
 #include "platform/Locale.h"
+#include "platform/widgets/DesktopUrlOpener.h"
 #include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
@@ -17,10 +18,13 @@ int main(int argc, char* argv[]) {
 
     platform::QtDialogs dialogs;
     platform::setDialogs(&dialogs);
+    platform::DesktopUrlOpener urlOpener;
+    platform::setUrlOpener(&urlOpener);
 
     tlapp::StartupSeams seams;
     seams.createMainWindow = [] { return std::make_unique<tlapp::TForm1>(); };
     const int exitCode = tlapp::RunStartup(seams);
+    platform::setUrlOpener(nullptr);
     platform::setDialogs(nullptr);
     return exitCode;
 }

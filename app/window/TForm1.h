@@ -33,6 +33,10 @@ class PreviewPlayer;
 class ShowSelectSongThread;
 class selectModeThread;
 }  // namespace tlcore
+namespace tltools {
+class CopyProgressStrip;
+struct CopySongsChoice;
+}  // namespace tltools
 
 namespace tlapp {
 
@@ -103,6 +107,12 @@ public:
     void N6Click();
     void BackupClick();
     void RestoreClick();
+    // Copy To: the dialog, then the copy of the songs selected when OK is
+    // pressed, as a job of the core (TForm1SongTools.cpp).
+    void CopyTodiskClick();
+    void CopySelectedSongs(const tltools::CopySongsChoice& choice);
+    // The donation window.
+    void N7Click();
     // The mode box: the user picked a mode / typed into its edit field.
     void ComboBox1Select(int index);
     void ComboBox1Change();
@@ -157,6 +167,8 @@ public:
     QTreeView* SongPlayList = nullptr;
     QTimer* Timer1 = nullptr;     // device scan, 1000 ms
     QTimer* PlayTimer = nullptr;  // player, 50 ms, stopped
+    // The progress of Copy To in the status strip, shown while it runs.
+    tltools::CopyProgressStrip* CopyProgress = nullptr;
 
 signals:
     // Every change of the status text, in order (progress included).

@@ -5,6 +5,7 @@
 #include "app/window/PlayerRow.h"
 #include "app/window/SongListModel.h"
 #include "core/BrowseModes.h"
+#include "tools/CopyProgressStrip.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -98,6 +99,8 @@ QWidget* TForm1::buildDeviceStrip() {
     HideMp3 = stripImage(iPodInfo, "HideMp3", QStringLiteral(":/player/hide-player.png"),
                          QStringLiteral("Hide mp3 Player"));
     HideMp3->hide();
+    CopyProgress = new tltools::CopyProgressStrip(iPodInfo);
+    CopyProgress->setObjectName(QStringLiteral("CopyProgress"));
     iPodInfo->installEventFilter(this);
     iPodInfo->hide();
     return iPodInfo;
@@ -181,6 +184,10 @@ void TForm1::connectControlEvents() {
     connect(menus_.Backup, &QAction::triggered, this, &TForm1::BackupClick);
     connect(menus_.Restore, &QAction::triggered, this, &TForm1::RestoreClick);
     connectPlayerEvents();
+    connect(menus_.CopyTodisk, &QAction::triggered, this, &TForm1::CopyTodiskClick);
+    // The main menu's entry clicks the song list's, so the same conditions apply.
+    connect(menus_.CopyTo1, &QAction::triggered, menus_.CopyTodisk, &QAction::trigger);
+    connect(menus_.N7, &QAction::triggered, this, &TForm1::N7Click);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -196,6 +203,10 @@ void TForm1::iPodInfoResize() {
     for (QLabel* image : {ShowMp3, HideMp3})
         image->move(iPodInfo->width() - image->width() - 3, 2);
     if (playerRow_) playerRow_->resize(iPodInfo->width(), playerRow_->height());
+    // The copy's progress sits left of the fold images.
+    constexpr int progressWidth = 220;
+    CopyProgress->setGeometry(ShowMp3->x() - progressWidth - 6, 1, progressWidth,
+                              DeviceStripHeight - 2);
 }
 
 }  // namespace tlapp
