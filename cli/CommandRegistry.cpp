@@ -42,7 +42,7 @@ constexpr std::array kCommands{
             RunRenamePlaylistCommand),
     Command("set-info", "Rewrite a song's texts, file size and rating",
             "set-info DB ID [--title T] [--artist A] [--album A] [--genre G] [--comment C] "
-            "[--composer C] [--size N] [--rating R]",
+            "[--composer C] [--size N] [--rating R] [--write-tags]",
             RunSetInfoCommand),
     Command("set-rating", "Set a song's rating (0 to 100, 20 per star)", "set-rating DB ID RATING",
             RunSetRatingCommand),

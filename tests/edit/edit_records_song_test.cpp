@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using dbtest::DbImageBuilder;
@@ -28,15 +30,19 @@ QByteArray ImageAround(const Track& nine) {
         .bytes;
 }
 
+// Two data chunks of types the table does not write.
+const QByteArray kChunk15 = dbtest::DataChunk(15, QByteArray(30, '\x01'));
+const QByteArray kChunk17 = dbtest::DataChunk(17, QByteArray(8, '\x02'));
+
 Track OldNine() {
     return Track(9)
         .HeaderSize(248)
         .Rating(40)
         .FileSize(1000)
         .Title("Old title")
-        .Chunk(dbtest::DataChunk(15, QByteArray(30, '\x01')))
+        .Chunk(kChunk15)
         .Artist("Old artist")
-        .Chunk(dbtest::DataChunk(17, QByteArray(8, '\x02')))
+        .Chunk(kChunk17)
         .Location(kLocation);
 }
 
@@ -56,6 +62,7 @@ TEST(RewriteSongInfo, WritesTitleArtistFileTypeLocationOf42_42_70_104Bytes) {
 
     ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", MinimalInfo(), 60).ok);
 
+    // The chunks of types 15 and 17 are no texts of the table: kept, behind it.
     const QByteArray after = file.ReadBack();
     const Track expected = Track(9)
                                .HeaderSize(248)
@@ -64,14 +71,17 @@ TEST(RewriteSongInfo, WritesTitleArtistFileTypeLocationOf42_42_70_104Bytes) {
                                .Title("T")
                                .Artist("A")
                                .FileType("MPEG audio file")
-                               .Location(kLocation);
+                               .Location(kLocation)
+                               .Chunk(kChunk15)
+                               .Chunk(kChunk17);
     EXPECT_EQ(after, ImageAround(expected));
-    EXPECT_EQ(expected.Build().size(), 248 + 42 + 42 + 70 + 104) << "the oracle itself";
+    const quint32 kept = quint32(kChunk15.size() + kChunk17.size());
+    EXPECT_EQ(expected.Build().size(), 248 + 42 + 42 + 70 + 104 + kept) << "the oracle itself";
     const dbtest::BuiltDb layout =
         DbImageBuilder().Tracks({Track(4).Title("Four").Artist("X")}).Build();
     const qint64 nine = layout.bytes.size();  // track 9 starts where the first track ends
-    EXPECT_EQ(U32(after, nine + 8), 248u + 258u);
-    EXPECT_EQ(U32(after, nine + 12), 4u);
+    EXPECT_EQ(U32(after, nine + 8), 248u + 258u + kept);
+    EXPECT_EQ(U32(after, nine + 12), 6u);
     EXPECT_EQ(U32(after, 8), quint32(after.size()));
     EXPECT_EQ(edittest::Problems(after), QStringList());
 }
@@ -96,7 +106,9 @@ TEST(RewriteSongInfo, WritesEveryTextInItsFixedOrder) {
                                .Genre("Gen")
                                .FileType("MPEG audio file")
                                .Comment(QStringLiteral("Kommentar ü"))
-                               .Location(kLocation);
+                               .Location(kLocation)
+                               .Chunk(kChunk15)
+                               .Chunk(kChunk17);
     EXPECT_EQ(file.ReadBack(), ImageAround(expected));
 }
 
@@ -146,6 +158,139 @@ TEST(RewriteSongInfo, RebuildsTheTitleIndexOfTheMasterPlaylist) {
     ASSERT_EQ(U32(after, index + 28), 2u);
     EXPECT_EQ(U32(after, index + 72), 1u) << "Banana now sorts first";
     EXPECT_EQ(U32(after, index + 76), 0u);
+}
+
+// Chunks other programs store: album artist 22, grouping 13, sort title 27,
+// sort artist 23, sort album 28, sort composer 30, and a non-text chunk 32.
+Track RichNine(const QString& title, const QString& artist, const QString& album,
+               const QString& composer) {
+    Track track = Track(9).HeaderSize(248).Title(title).Location(kLocation);
+    if (!artist.isEmpty()) track.Artist(artist);
+    if (!album.isEmpty()) track.Album(album);
+    if (!composer.isEmpty()) track.Composer(composer);
+    return track;
+}
+
+struct KeptChunkCase {
+    const char* name;
+    QString title, artist, album, composer;  // the new texts
+    std::vector<quint32> keptTypes;          // of the chunks beyond the table, in order
+};
+
+class RewriteSongInfoKeeps : public ::testing::TestWithParam<KeptChunkCase> {};
+
+TEST_P(RewriteSongInfoKeeps, WhatTheTableDoesNotWriteButStaleSortForms) {
+    const KeptChunkCase& c = GetParam();
+    const std::vector<std::pair<quint32, QString>> extras{
+        {22, "Album Artist"}, {13, "Grouping"},   {27, "Title, The"},
+        {23, "Artist, The"},  {28, "Album, The"}, {30, "Composer, The"}};
+    Track old = RichNine("Title", "Artist", "Album", "Composer");
+    for (const auto& [type, text] : extras)
+        old.Text(type, text);
+    const QByteArray binary32 = dbtest::DataChunk(32, QByteArray(16, '\x07'));
+    old.Chunk(binary32);
+    dbtest::TempDb file(ImageAround(old));
+    tledit::TSongInfoType info = MinimalInfo();
+    info.Title = c.title;
+    info.Artist = c.artist;
+    info.Album = c.album;
+    info.Composer = c.composer;
+    info.FileType.clear();
+
+    ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", info, 0).ok);
+
+    // The table's order: title, artist, composer, album, ..., then the kept chunks.
+    Track expected = Track(9).HeaderSize(248).FileSize(4321).Title(c.title);
+    if (!c.artist.isEmpty()) expected.Artist(c.artist);
+    if (!c.composer.isEmpty()) expected.Composer(c.composer);
+    if (!c.album.isEmpty()) expected.Album(c.album);
+    expected.FileType("").Location(kLocation);
+    for (const quint32 type : c.keptTypes) {
+        if (type == 32) {
+            expected.Chunk(binary32);
+            continue;
+        }
+        const auto extra = std::find_if(extras.begin(), extras.end(),
+                                        [type](const auto& e) { return e.first == type; });
+        expected.Text(type, extra->second);
+    }
+    EXPECT_EQ(file.ReadBack(), ImageAround(expected));
+    EXPECT_EQ(edittest::Problems(file.ReadBack()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RewriteSongInfoKeeps,
+    ::testing::Values(
+        KeptChunkCase{"nothing changes",
+                      "Title",
+                      "Artist",
+                      "Album",
+                      "Composer",
+                      {22, 13, 27, 23, 28, 30, 32}},
+        KeptChunkCase{"new title", "New", "Artist", "Album", "Composer", {22, 13, 23, 28, 30, 32}},
+        KeptChunkCase{"new artist", "Title", "New", "Album", "Composer", {22, 13, 27, 28, 30, 32}},
+        KeptChunkCase{"new album", "Title", "Artist", "New", "Composer", {22, 13, 27, 23, 30, 32}},
+        KeptChunkCase{"composer removed", "Title", "Artist", "Album", "", {22, 13, 27, 23, 28, 32}},
+        KeptChunkCase{"all four new", "a", "b", "c", "d", {22, 13, 32}}),
+    edittest::CaseName());
+
+// The song list shows "Unknow" for texts a track lacks; handed back, they stay
+// absent. A track that really stores "Unknow" keeps it.
+TEST(RewriteSongInfo, NeverWritesTheUnknownPlaceholderForAnAbsentText) {
+    const Track old = Track(9).HeaderSize(248).Title("T").Album("Unknow").Location(kLocation);
+    dbtest::TempDb file(ImageAround(old));
+    tledit::TSongInfoType info = MinimalInfo();
+    info.Artist = "Unknow";
+    info.Album = "Unknow";
+    info.Genre = "Unknow";
+    info.Comment = "Unknow";
+    info.Composer = "Unknow";
+
+    ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", info, 0).ok);
+
+    const Track expected = Track(9)
+                               .HeaderSize(248)
+                               .FileSize(4321)
+                               .Title("T")
+                               .Album("Unknow")
+                               .FileType("MPEG audio file")
+                               .Location(kLocation);
+    EXPECT_EQ(file.ReadBack(), ImageAround(expected));
+}
+
+// The table always writes a title chunk: empty, never the placeholder.
+TEST(RewriteSongInfo, AnUntitledTrackStaysUntitledUnderThePlaceholder) {
+    const Track old = Track(9).HeaderSize(248).Location(kLocation);
+    dbtest::TempDb file(ImageAround(old));
+    tledit::TSongInfoType info = MinimalInfo();
+    info.Title = "Unknow";
+    info.Artist.clear();
+
+    ASSERT_TRUE(tledit::RewriteSongInfo(file.path(), "9", info, 0).ok);
+
+    const Track expected = Track(9)
+                               .HeaderSize(248)
+                               .FileSize(4321)
+                               .Title("")
+                               .FileType("MPEG audio file")
+                               .Location(kLocation);
+    EXPECT_EQ(file.ReadBack(), ImageAround(expected));
+}
+
+TEST(WithoutPlaceholders, ClearsOnlyAPlaceholderOverAnAbsentText) {
+    tledit::TSongInfoType shown = MinimalInfo();
+    shown.Title = "Unknow";
+    shown.Artist = "Unknow";
+    shown.Genre = "Unknow";
+    shown.FileType = "Unknow";
+    tledit::TSongInfoType stored;
+    stored.Genre = "Unknow";
+    const tledit::TSongInfoType result = tledit::WithoutPlaceholders(shown, stored);
+    EXPECT_EQ(result.Title, "");
+    EXPECT_EQ(result.Artist, "");
+    EXPECT_EQ(result.Genre, "Unknow");
+    EXPECT_EQ(result.FileType, "Unknow");
+    EXPECT_EQ(result.Location, kLocation);
 }
 
 struct RefusedInput {

@@ -3,6 +3,7 @@
 #include "db/AtomicFileWrite.h"
 #include "media/Id3TagWriter.h"
 #include "media/Id3TagWriterTexts.h"
+#include "tests/support/SilentMp3.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,16 +23,7 @@ using tlmedia::WriteSongTags;
 
 namespace {
 
-// Twenty silent MPEG-1 layer III frames (128 kb/s, 44.1 kHz, 417 bytes each):
-// enough for TagLib to take the bytes for an MP3 file.
-QByteArray SilentMp3Frames() {
-    QByteArray frame(417, '\0');
-    frame[0] = char(0xFF);
-    frame[1] = char(0xFB);
-    frame[2] = char(0x90);
-    frame[3] = char(0x64);
-    return frame.repeated(20);
-}
+using dbtest::SilentMp3;
 
 QString FromTagLib(const TagLib::String& text) {
     return QString::fromStdWString(text.toWString());
@@ -100,7 +92,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         path_ = folder_.filePath(u"ABCD.mp3"_s);
-        ASSERT_TRUE(WriteFile(path_, SilentMp3Frames()));
+        ASSERT_TRUE(WriteFile(path_, SilentMp3()));
     }
 
     QTemporaryDir folder_;
@@ -163,11 +155,11 @@ TEST_F(Id3TagWriter, WritesBothTagsAsVersionOneAndTwoPointThree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(WriteFile(path_, SilentMp3Frames()));
+        ASSERT_TRUE(WriteFile(path_, SilentMp3()));
         const tlmedia::TagWriteResult result = WriteSongTags(path_, c.texts);
         ASSERT_TRUE(result.ok) << result.error.toStdString();
         EXPECT_EQ(result.fileSize, QFile(path_).size());
-        EXPECT_GT(result.fileSize, SilentMp3Frames().size() + 128);
+        EXPECT_GT(result.fileSize, SilentMp3().size() + 128);
         const ReadBack read = ReadTags(path_);
         EXPECT_EQ(read.v2Version, 3);
         EXPECT_EQ(read.v1Title, c.v1Title);
@@ -245,7 +237,7 @@ TEST_F(Id3TagWriter, KeepsYearTrackAndTheFramesItDoesNotWrite) {
     const QByteArray bytes = ReadAll(path_);
     EXPECT_EQ(bytes.count("ID3"), 1);
     EXPECT_EQ(bytes.count("TAG"), 1);
-    EXPECT_TRUE(bytes.contains(SilentMp3Frames()));
+    EXPECT_TRUE(bytes.contains(SilentMp3()));
 }
 
 TEST_F(Id3TagWriter, EmptyTextsLeaveNoFrame) {

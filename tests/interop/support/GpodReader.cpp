@@ -25,6 +25,12 @@ GpodTrack SummariseTrack(const Itdb_Track* track) {
     summary.comment = FromGpod(track->comment);
     summary.composer = FromGpod(track->composer);
     summary.fileType = FromGpod(track->filetype);
+    summary.albumArtist = FromGpod(track->albumartist);
+    summary.grouping = FromGpod(track->grouping);
+    summary.sortTitle = FromGpod(track->sort_title);
+    summary.sortArtist = FromGpod(track->sort_artist);
+    summary.sortAlbum = FromGpod(track->sort_album);
+    summary.sortComposer = FromGpod(track->sort_composer);
     summary.location = FromGpod(track->ipod_path);
     summary.size = track->size;
     summary.rating = track->rating;

@@ -12,6 +12,8 @@ namespace gpodtest {
 struct GpodTrack {
     quint32 id = 0;  // on reading: the id in the file; ignored on writing (libgpod numbers from 52)
     QString title, album, artist, genre, comment, composer, fileType;
+    // Texts other programs store beside them (data chunks 22, 13, 27, 23, 28, 30).
+    QString albumArtist, grouping, sortTitle, sortArtist, sortAlbum, sortComposer;
     QString location;  // device path with ':' separators, e.g. ":iPod_Control:Music:F00:a.mp3"
     quint32 size = 0;
     quint32 rating = 0;  // 20 per star

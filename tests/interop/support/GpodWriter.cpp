@@ -26,6 +26,12 @@ Itdb_Track* NewGpodTrack(const GpodTrack& wanted) {
     track->comment = GpodText(wanted.comment);
     track->composer = GpodText(wanted.composer);
     track->filetype = GpodText(wanted.fileType);
+    track->albumartist = GpodText(wanted.albumArtist);
+    track->grouping = GpodText(wanted.grouping);
+    track->sort_title = GpodText(wanted.sortTitle);
+    track->sort_artist = GpodText(wanted.sortArtist);
+    track->sort_album = GpodText(wanted.sortAlbum);
+    track->sort_composer = GpodText(wanted.sortComposer);
     track->ipod_path = GpodText(wanted.location);
     track->size = wanted.size;
     track->rating = wanted.rating;
