@@ -6,8 +6,8 @@
 #include "edit/WriterInputs.h"
 #include "media/Id3TagWriter.h"
 #include "media/Id3TagWriterTexts.h"
+#include "platform/ProgramFolder.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace tledit {
@@ -24,7 +24,7 @@ tlmedia::SongTagTexts TagTextsOf(const TSongInfoType& info) {
 
 bool IsSafeLocationPart(const QString& part) {
     return !part.isEmpty() && part != u"." && part != u".." && !part.contains(u'/') &&
-           !part.contains(u'\\');
+           !part.contains(u'\\') && !part.contains(QChar(0));
 }
 
 }  // namespace
@@ -36,11 +36,18 @@ bool CanWriteSongTags(const QString& musicFile) {
 
 QString SongFileOnDevice(const QString& deviceRoot, const QString& location) {
     if (deviceRoot.isEmpty() || !location.startsWith(u':')) return {};
-    const QStringList parts = location.mid(1).split(u':');
-    for (const QString& part : parts) {
+    QString current = deviceRoot;
+    for (const QString& part : location.mid(1).split(u':')) {
         if (!IsSafeLocationPart(part)) return {};
+        current = platform::FindEntryIgnoringCase(current, part);
+        if (current.isEmpty()) return {};
     }
-    return QDir(deviceRoot).filePath(parts.join(u'/'));
+    // A link is followed only as far as it stays on the device.
+    const QString root = QFileInfo(deviceRoot).canonicalFilePath();
+    const QFileInfo file(current);
+    if (root.isEmpty() || !file.isFile() || !file.canonicalFilePath().startsWith(root + u'/'))
+        return {};
+    return current;
 }
 
 tldb::DbStatus RewriteSongInfoWithTags(const QString& dbFile, const QString& trackIdText,

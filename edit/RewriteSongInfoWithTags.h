@@ -16,10 +16,11 @@ namespace tledit {
 // ends in ".mp3", in any letter case.
 bool CanWriteSongTags(const QString& musicFile);
 
-// The music file of a song: `deviceRoot` followed by the song's location
-// (":iPod_Control:Music:F01:ABCD.mp3") with ':' as the folder separator. Empty
-// when the location has a part that could lead out of the device ("..", ".",
-// an empty part or a slash) or does not start with ':'.
+// The existing music file of a song: its location (":iPod_Control:Music:F01:
+// ABCD.mp3", ':' between folders) looked up under `deviceRoot` one name at a
+// time, ignoring letter case. Empty when there is no such file or the location
+// could lead anywhere but inside the device ("." or "..", a slash inside a
+// name, a link pointing out).
 QString SongFileOnDevice(const QString& deviceRoot, const QString& location);
 
 struct SongInfoSaved {
