@@ -10,6 +10,7 @@
 std::unique_ptr<QObject> MakeCopySongsJobTest();
 std::unique_ptr<QObject> MakeJobRunnerTest();
 std::unique_ptr<QObject> MakeLibrarySessionTest();
+std::unique_ptr<QObject> MakeSongInfoJobsTest();
 
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     tests.push_back(MakeJobRunnerTest());
     tests.push_back(MakeLibrarySessionTest());
     tests.push_back(MakeCopySongsJobTest());
+    tests.push_back(MakeSongInfoJobsTest());
     int failures = 0;
     for (const auto& test : tests)
         failures += QTest::qExec(test.get(), argc, argv);
