@@ -1,5 +1,7 @@
 #include "app/window/SongListModel.h"
 
+#include <algorithm>
+
 namespace tlapp {
 
 namespace {
@@ -35,6 +37,17 @@ void SongListModel::clear() {
     catalogue_.reset();
     rows_.clear();
     endResetModel();
+}
+
+void SongListModel::replaceCatalogue(std::shared_ptr<const tldb::Catalogue> catalogue) {
+    const std::size_t songs = catalogue ? catalogue->SongList.size() : 0;
+    if (std::any_of(rows_.begin(), rows_.end(),
+                    [songs](int row) { return std::size_t(row) >= songs; })) {
+        clear();
+        return;
+    }
+    catalogue_ = std::move(catalogue);
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount_ - 1));
 }
 
 void SongListModel::setHeaderTexts(const QStringList& captions) {

@@ -27,6 +27,9 @@ public:
     // Shows the song records of `catalogue` at `rows`, in that order.
     void setRows(std::shared_ptr<const tldb::Catalogue> catalogue, std::vector<int> rows);
     void clear();
+    // The same rows over a catalogue read again after an edit that keeps the
+    // track order (song information, rating); emptied when a row is gone.
+    void replaceCatalogue(std::shared_ptr<const tldb::Catalogue> catalogue);
 
     // The column captions, in column order (nine texts).
     void setHeaderTexts(const QStringList& captions);

@@ -26,6 +26,9 @@ class AudioPlayer;
 namespace device {
 class DeviceMonitor;
 }
+namespace tltools {
+class TChangeInfoWin;
+}
 namespace tlcore {
 class LibrarySession;
 struct JobFailure;
@@ -55,6 +58,7 @@ class SongListPreviewSource;
 //   TForm1Language.cpp  the "Language" submenu and the re-captioning
 //   TForm1Backup.cpp    the backup and restore commands
 //   TForm1Player.cpp    the preview player's row and commands
+//   TForm1SongInfo.cpp  the song information dialog and the rating commands
 //
 // The window holds no state of the library: the application core
 // (tlcore::LibrarySession) owns the binding, the catalogue, DbBusy and every
@@ -113,6 +117,14 @@ public:
     void CopySelectedSongs(const tltools::CopySongsChoice& choice);
     // The donation window.
     void N7Click();
+    // The song tools of the song list's context menu (and the main menu's
+    // "Song Info ..."): each needs exactly one selected song.
+    void ChangeInfo1Click();
+    void Rating1Click();
+    // None1 (0) and Star1 .. Star5 (20 .. 100).
+    void SetRatingClick(int rating);
+    // The song information dialog opened last, while it is open.
+    tltools::TChangeInfoWin* changeInfoWin() const;
     // The mode box: the user picked a mode / typed into its edit field.
     void ComboBox1Select(int index);
     void ComboBox1Change();
@@ -223,6 +235,9 @@ private:
     void FormShow();
     bool SongPlayListKeyDown(QKeyEvent* event);
     bool playerEventFilter(QObject* watched, QEvent* event);
+    // TForm1SongInfo.cpp
+    void connectSongInfoCommands();
+    const tldb::TSongInfo* singleSelectedSong() const;
     // TForm1Language.cpp
     void buildLanguageMenu();
     void recaptionMenus();
@@ -241,6 +256,7 @@ private:
     // while busy; only the user's changes are refused then.
     bool changingTreeItself_ = false;
     bool shownBefore_ = false;
+    QPointer<tltools::TChangeInfoWin> changeInfoWin_;
 };
 
 }  // namespace tlapp

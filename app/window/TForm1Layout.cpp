@@ -188,6 +188,7 @@ void TForm1::connectControlEvents() {
     // The main menu's entry clicks the song list's, so the same conditions apply.
     connect(menus_.CopyTo1, &QAction::triggered, menus_.CopyTodisk, &QAction::trigger);
     connect(menus_.N7, &QAction::triggered, this, &TForm1::N7Click);
+    connectSongInfoCommands();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@ std::unique_ptr<QObject> MakeBrowseModesTest();
 std::unique_ptr<QObject> MakeLanguageMenuTest();
 std::unique_ptr<QObject> MakeBackupRestoreTest();
 std::unique_ptr<QObject> MakeReaderFailureTest();
+std::unique_ptr<QObject> MakeSongInfoDialogTest();
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     tests.push_back(MakeLanguageMenuTest());
     tests.push_back(MakeBackupRestoreTest());
     tests.push_back(MakeReaderFailureTest());
+    tests.push_back(MakeSongInfoDialogTest());
     int failures = 0;
     for (const auto& test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -60,7 +60,17 @@ const char* const testKeys[] = {"Capacity: %.2 fGB Free: %.2f GB",
                                 "Play",
                                 "Add to",
                                 "Rating",
-                                "None"};
+                                "None",
+                                "Title :",
+                                "Ablum :",
+                                "Artist :",
+                                "Genre :",
+                                "Composer :",
+                                "Comment :",
+                                "Rating :",
+                                "Save ID3 Info",
+                                "OK",
+                                "Cancel"};
 
 class FakeVolumeSource final : public platform::VolumeSource {
 public:
