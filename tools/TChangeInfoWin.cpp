@@ -185,14 +185,17 @@ void TChangeInfoWin::Button1Click() {
         // A genre of the list is written as the list spells it.
         GenreComboBox->setEditText(tlmedia::Id3v1GenreSpelling(GenreComboBox->currentText()));
     }
-    tlcore::SongInfoJob* job = session_.SaveSongInfo(
-        trackIdText_, songInfoType(), SRating->rating(), writeTags ? songFile_ : QString());
-    if (!job) return;  // the library is busy: the dialog stays, OK can be pressed again
+    if (session_.DbPath().isEmpty()) return;
+    auto* job =
+        new tlcore::SongInfoJob({session_.DbPath(), trackIdText_, songInfoType(), SRating->rating(),
+                                 writeTags ? songFile_ : QString(), session_.catalogueSnapshot()});
+    connect(job, &tlcore::Job::finished, this, &TChangeInfoWin::onSaved);
+    connect(job, &tlcore::Job::failed, this, &TChangeInfoWin::onSaveFailed);
+    // While another job holds the library the dialog stays; OK can be pressed again.
+    if (!session_.Start(job)) return;
     saving_ = true;
     Button1->setEnabled(false);
     Button2->setEnabled(false);
-    connect(job, &tlcore::Job::finished, this, &TChangeInfoWin::onSaved);
-    connect(job, &tlcore::Job::failed, this, &TChangeInfoWin::onSaveFailed);
 }
 
 void TChangeInfoWin::onSaved() {
@@ -206,6 +209,10 @@ void TChangeInfoWin::onSaveFailed(const tlcore::JobFailure& failure) {
     Button1->setEnabled(true);
     Button2->setEnabled(true);
     platform::dialogs().showMessage(failure.message, windowTitle(), platform::MessageIcon::Error);
+}
+
+void TChangeInfoWin::reject() {
+    if (!saving_) QDialog::reject();
 }
 
 void TChangeInfoWin::Button2Click() {

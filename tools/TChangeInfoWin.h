@@ -67,6 +67,8 @@ signals:
     void songInfoSaved();
 
 protected:
+    // Escape or closing while OK's work runs would drop its outcome.
+    void reject() override;
     // FormShow: "Save ID3 Info" is offered for an existing MP3 file only.
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -71,9 +71,9 @@ void TForm1::Rating1Click() {
 
 void TForm1::SetRatingClick(int rating) {
     const tldb::TSongInfo* song = singleSelectedSong();
-    if (song == nullptr) return;
-    tlcore::SongRatingJob* job = session_->SetSongRating(song->TrackIdText(), rating);
-    if (job == nullptr) return;
+    if (song == nullptr || DbPath().isEmpty()) return;
+    auto* job = new tlcore::SongRatingJob(session_->DbPath(), song->TrackIdText(), rating,
+                                          session_->catalogueSnapshot());
     connect(job, &tlcore::Job::finished, this, [this] {
         songListModel_->replaceCatalogue(session_->catalogueSnapshot());
         emit commandFinished();
@@ -82,6 +82,7 @@ void TForm1::SetRatingClick(int rating) {
         showFailure(failure);
         emit commandFinished();
     });
+    session_->Start(job);  // while another job holds the library: nothing
 }
 
 }  // namespace tlapp

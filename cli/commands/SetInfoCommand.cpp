@@ -50,7 +50,7 @@ std::optional<int> ReadChanges(const QCommandLineParser& parser, tledit::SongInf
         const int size = parser.value("size").toInt(&ok, 10);
         if (!ok || size < 0) {
             return UsageError(
-                *CommandRegistry::Find(kName),
+                kName,
                 QStringLiteral("size \"%1\" is not a number of bytes").arg(parser.value("size")));
         }
         changes.fileSize = size;
