@@ -304,7 +304,7 @@ private slots:
     }
 
     void ratingSubmenuMarksAndSetsTheRating() {
-        const MainWindowMenus& menus = window_->menus();
+        const tlapp::MainWindowMenus& menus = window_->menus();
         window_->SongPlayList->setCurrentIndex(window_->songListModel()->index(0, 0));
         window_->Rating1Click();
         QVERIFY(menus.Stars[2]->isChecked());  // 60
