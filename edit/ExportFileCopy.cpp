@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <future>
 #include <vector>
 
 namespace tledit {
@@ -30,12 +31,6 @@ public:
     FileHandle& operator=(const FileHandle&) = delete;
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
-    // Closes now and reports the close's own failure (NFS reports write errors here).
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
 
 private:
     int fd_;
@@ -144,40 +139,77 @@ int MoveIntoPlace(const QByteArray& from, const QByteArray& to, bool replace) {
 
 }  // namespace
 
-FileCopyResult CopyFileInto(const FileCopyRequest& request) {
-    const QByteArray target = QFile::encodeName(request.target);
-    if (!request.replace && Exists(target)) return Failed(FileCopyStatus::TargetExists, EEXIST);
+PendingFileCopy::PendingFileCopy(int fd, QByteArray temporary, QByteArray target, bool replace,
+                                 qint64 bytes)
+    : fd_(fd),
+      temporary_(std::move(temporary)),
+      target_(std::move(target)),
+      replace_(replace),
+      bytes_(bytes),
+      // The wait for the disk overlaps the copy of the next song into the
+      // page cache; one after the other, a thousand songs took 1.3 times
+      // as long as cp and a sync.
+      sync_(std::async(std::launch::async, [fd] { return ::fsync(fd) == 0 ? 0 : errno; })) {}
+
+PendingFileCopy::~PendingFileCopy() {
+    if (!done_) Abandon();
+}
+
+FileCopyResult PendingFileCopy::Finish() {
+    done_ = true;
+    int error = sync_.get();
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    if (error == 0) {
+        error = MoveIntoPlace(temporary_, target_, replace_);
+        if (error == 0) return {FileCopyStatus::Copied, 0, bytes_};
+        if (error == EEXIST) {
+            ::unlink(temporary_.constData());
+            return Failed(FileCopyStatus::TargetExists, EEXIST);
+        }
+    }
+    ::unlink(temporary_.constData());
+    return Failed(FileCopyStatus::WriteFailed, error);
+}
+
+void PendingFileCopy::Abandon() {
+    done_ = true;
+    sync_.wait();
+    ::close(fd_);
+    ::unlink(temporary_.constData());
+}
+
+StartedFileCopy StartFileCopy(const FileCopyRequest& request) {
+    QByteArray target = QFile::encodeName(request.target);
+    if (!request.replace && Exists(target))
+        return {Failed(FileCopyStatus::TargetExists, EEXIST), {}};
 
     // O_NONBLOCK: a FIFO put where a song should be must not hang the copy.
     FileHandle in(
         ::open(QFile::encodeName(request.source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!in.valid()) return Failed(FileCopyStatus::SourceUnreadable, errno);
+    if (!in.valid()) return {Failed(FileCopyStatus::SourceUnreadable, errno), {}};
     struct stat info {};
-    if (::fstat(in.get(), &info) != 0) return Failed(FileCopyStatus::SourceUnreadable, errno);
-    if (!S_ISREG(info.st_mode)) return Failed(FileCopyStatus::SourceUnreadable, EINVAL);
+    if (::fstat(in.get(), &info) != 0) return {Failed(FileCopyStatus::SourceUnreadable, errno), {}};
+    if (!S_ISREG(info.st_mode)) return {Failed(FileCopyStatus::SourceUnreadable, EINVAL), {}};
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     QByteArray temporary;
-    FileHandle out(
-        CreateTemporaryIn(QFile::encodeName(QFileInfo(request.target).absolutePath()), temporary));
-    if (!out.valid()) return Failed(FileCopyStatus::TargetUnwritable, errno);
+    const int out =
+        CreateTemporaryIn(QFile::encodeName(QFileInfo(request.target).absolutePath()), temporary);
+    if (out < 0) return {Failed(FileCopyStatus::TargetUnwritable, errno), {}};
 
-    FileCopyResult result = CopyContents(in.get(), out.get(), request);
-    if (result.status == FileCopyStatus::Copied && ::fsync(out.get()) != 0)
-        result = Failed(FileCopyStatus::WriteFailed, errno, result.bytes);
-    if (out.close() != 0 && result.status == FileCopyStatus::Copied)
-        result = Failed(FileCopyStatus::WriteFailed, errno, result.bytes);
-    if (result.status == FileCopyStatus::Copied) {
-        if (const int error = MoveIntoPlace(temporary, target, request.replace); error != 0) {
-            result =
-                Failed(error == EEXIST ? FileCopyStatus::TargetExists : FileCopyStatus::WriteFailed,
-                       error, 0);
-        } else {
-            return result;
-        }
+    const FileCopyResult copied = CopyContents(in.get(), out, request);
+    if (copied.status != FileCopyStatus::Copied) {
+        ::close(out);
+        ::unlink(temporary.constData());
+        return {copied, {}};
     }
-    ::unlink(temporary.constData());
-    return result;
+    return {copied, std::make_unique<PendingFileCopy>(out, std::move(temporary), std::move(target),
+                                                      request.replace, copied.bytes)};
+}
+
+FileCopyResult CopyFileInto(const FileCopyRequest& request) {
+    StartedFileCopy started = StartFileCopy(request);
+    return started.pending ? started.pending->Finish() : started.result;
 }
 
 void SyncFolder(const QString& folder) {

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
 
 namespace tledit {
 
@@ -34,6 +36,40 @@ struct FileCopyRequest {
     std::function<void(qint64)> progress;
 };
 
+// A copy whose bytes are all in its temporary file, which is being synced on
+// a thread of its own, so the next song can be copied meanwhile. Finish waits
+// for the sync and renames the file into place; a copy neither finished nor
+// abandoned is abandoned when it is destroyed (the temporary file removed).
+class PendingFileCopy {
+public:
+    PendingFileCopy(int fd, QByteArray temporary, QByteArray target, bool replace, qint64 bytes);
+    ~PendingFileCopy();
+    PendingFileCopy(const PendingFileCopy&) = delete;
+    PendingFileCopy& operator=(const PendingFileCopy&) = delete;
+
+    qint64 bytes() const { return bytes_; }
+    FileCopyResult Finish();
+    void Abandon();
+
+private:
+    int fd_;
+    QByteArray temporary_;
+    QByteArray target_;
+    bool replace_;
+    qint64 bytes_;
+    std::future<int> sync_;  // errno of the fsync, 0 when it succeeded
+    bool done_ = false;
+};
+
+// The first half of a copy: a result when it ended early (TargetExists,
+// Cancelled, a failure), otherwise the pending copy.
+struct StartedFileCopy {
+    FileCopyResult result;
+    std::unique_ptr<PendingFileCopy> pending;
+};
+StartedFileCopy StartFileCopy(const FileCopyRequest& request);
+
+// Both halves at once.
 FileCopyResult CopyFileInto(const FileCopyRequest& request);
 
 // Syncs a folder's entries (the renames), best effort: some file systems
