@@ -63,7 +63,9 @@ struct ExportSummary {
     std::vector<ExportSongResult> firstFailures;
 };
 
-// Told about the run as it goes, on the thread that runs it.
+// Told about the run as it goes, on the thread that runs it. Songs finish in
+// order, but a song may start before the one before it has finished (its
+// file syncs meanwhile).
 class ExportObserver {
 public:
     virtual ~ExportObserver() = default;
@@ -76,7 +78,8 @@ public:
 };
 
 // Copies the songs in order. `cancel` is read before each song and between
-// the slices of a file; a cancelled file leaves nothing behind.
+// the slices of a file; the song not yet reported finished then leaves
+// nothing behind.
 ExportSummary ExportSongs(const ExportRequest& request, ExportObserver* observer = nullptr,
                           const std::atomic<bool>* cancel = nullptr);
 
