@@ -76,24 +76,31 @@ bool PreviewPlayer::isSongLoaded(const QString& songId) const {
     return view_.present && view_.positionEnabled && songId == QString::number(playingSongId_);
 }
 
-std::function<void(const QStringList&, PreviewPlayer::FoundSongFile)> PreviewPlayer::SearchNow(
-    std::function<QString(const QString& location)> songFile) {
-    return [songFile = std::move(songFile)](const QStringList& locations, FoundSongFile found) {
-        for (int index = 0; index < locations.size(); ++index) {
-            const QString path = songFile(locations[index]);
-            if (!path.isEmpty()) return found(index, path);
-        }
-        found(-1, QString());
-    };
+std::function<void(const QStringList&, bool, PreviewPlayer::FoundSongFile)>
+PreviewPlayer::SearchNow(std::function<QString(const QString& location)> songFile) {
+    return
+        [songFile = std::move(songFile)](const QStringList& locations, bool, FoundSongFile found) {
+            for (int index = 0; index < locations.size(); ++index) {
+                const QString path = songFile(locations[index]);
+                if (!path.isEmpty()) return found(index, path, nullptr);
+            }
+            found(-1, QString(), nullptr);
+        };
 }
 
-void PreviewPlayer::findSongFile(const QStringList& locations, FoundSongFile then) {
+void PreviewPlayer::findSongFile(const QStringList& locations, bool open, FoundSongFile then) {
     const quint64 number = ++search_;
     QPointer<PreviewPlayer> self(this);
     environment_.findSongFile(
-        locations, [self, number, then = std::move(then)](int index, const QString& path) {
-            if (self && self->search_ == number) then(index, path);
+        locations, open,
+        [self, number, then = std::move(then)](int index, const QString& path, Prepared prepared) {
+            if (self && self->search_ == number) then(index, path, std::move(prepared));
         });
+}
+
+bool PreviewPlayer::openSong(const QString& file, const Prepared& prepared) {
+    if (!prepared) return player_->OpenFile(file);
+    return player_->OpenPreparedFile(file, std::move(*prepared));
 }
 
 void PreviewPlayer::PlayMp3SongClick() {
@@ -105,26 +112,27 @@ void PreviewPlayer::PlayMp3SongClick() {
     // Decided by the name alone, so before the (slower) look at the file.
     const int kind = KindOfLocation(song.location);
     if (!IsPlayable(kind)) return;
-    findSongFile({song.location}, [this, row, song, kind](int index, const QString& file) {
-        if (index < 0) return;
-        playingKind_ = kind;
-        playingSongId_ = song.songId.toLongLong();
-        playingIndex_ = row;
-        setView([&](PlayerRowView& view) { view.title = song.title; });
-        if (!player_->OpenFile(file)) {
-            // The next playable song plays, or the player stops; either way
-            // the row follows from that.
-            PlayerPlayEnd();
-            return;
-        }
-        playTimer_->start();
-        player_->StartPlaying();
-        previewHeld_ = false;
-        setView([](PlayerRowView& view) {
-            view.positionEnabled = true;
-            view.pauseGlyph = true;
-        });
-    });
+    findSongFile({song.location}, true,
+                 [this, row, song, kind](int index, const QString& file, Prepared prepared) {
+                     if (index < 0) return;
+                     playingKind_ = kind;
+                     playingSongId_ = song.songId.toLongLong();
+                     playingIndex_ = row;
+                     setView([&](PlayerRowView& view) { view.title = song.title; });
+                     if (!openSong(file, prepared)) {
+                         // The next playable song plays, or the player stops; either way
+                         // the row follows from that.
+                         PlayerPlayEnd();
+                         return;
+                     }
+                     playTimer_->start();
+                     player_->StartPlaying();
+                     previewHeld_ = false;
+                     setView([](PlayerRowView& view) {
+                         view.positionEnabled = true;
+                         view.pauseGlyph = true;
+                     });
+                 });
 }
 
 void PreviewPlayer::PlaySongClick() {
@@ -173,20 +181,22 @@ void PreviewPlayer::LoadSelectedSong() {
     if (selected.size() != 1 || !player_) return;
     const int row = selected.first();
     const PreviewSong song = songs_.at(row);
-    findSongFile({song.location}, [this, row, song](int index, const QString& file) {
-        if (index < 0) return;
-        playingSongId_ = song.songId.toLongLong();
-        playingIndex_ = row;
-        playingKind_ = KindOfLocation(song.location);
-        setView([&](PlayerRowView& view) {
-            view.titleVisible = false;
-            view.title = song.title;
-        });
-        if (IsPlayable(playingKind_)) {
-            player_->OpenFile(file);
-            previewHeld_ = true;
-        }
-    });
+    // Only a song that can be played is opened; the others are looked at.
+    findSongFile({song.location}, IsPlayable(KindOfLocation(song.location)),
+                 [this, row, song](int index, const QString& file, Prepared prepared) {
+                     if (index < 0) return;
+                     playingSongId_ = song.songId.toLongLong();
+                     playingIndex_ = row;
+                     playingKind_ = KindOfLocation(song.location);
+                     setView([&](PlayerRowView& view) {
+                         view.titleVisible = false;
+                         view.title = song.title;
+                     });
+                     if (IsPlayable(playingKind_)) {
+                         openSong(file, prepared);
+                         previewHeld_ = true;
+                     }
+                 });
 }
 
 void PreviewPlayer::SongPlayListSelectItem() {
@@ -229,23 +239,25 @@ bool PreviewPlayer::PlayNextSong() {
         walkedToTheEnd();
         return false;
     }
-    findSongFile(locations,
-                 [this, rows, candidates, walkedToTheEnd](int index, const QString& file) {
+    findSongFile(locations, true,
+                 [this, rows, candidates, walkedToTheEnd](int index, const QString& file,
+                                                          Prepared prepared) {
                      if (index < 0) {
                          walkedToTheEnd();
                          StopPreview();
                          return;
                      }
-                     playFoundSong(rows[index], candidates[index], file);
+                     playFoundSong(rows[index], candidates[index], file, prepared);
                  });
     return true;
 }
 
-void PreviewPlayer::playFoundSong(int row, const PreviewSong& song, const QString& file) {
+void PreviewPlayer::playFoundSong(int row, const PreviewSong& song, const QString& file,
+                                  const Prepared& prepared) {
     playingSongId_ = song.songId.toLongLong();
     playingIndex_ = row;
     playingKind_ = KindOfLocation(song.location);
-    player_->OpenFile(file);
+    openSong(file, prepared);
     player_->StartPlaying();
     setView([&](PlayerRowView& view) { view.title = song.title; });
 }

@@ -58,17 +58,22 @@ public:
 
     // Reports, on the GUI thread, the first of some songs' locations whose
     // file is on the device (DeviceSongPath), with its index; -1 and an empty
-    // path when none is. Called with the locations in list order.
-    using FoundSongFile = std::function<void(int index, const QString& path)>;
+    // path when none is. When asked, the search has also opened the file for
+    // the component (`prepared`); null: the component opens it itself.
+    using Prepared = std::shared_ptr<platform::OpenedDecoder>;
+    using FoundSongFile = std::function<void(int index, const QString& path, Prepared prepared)>;
 
     struct Environment {
         std::function<bool()> dbBusy;
         std::function<bool()> databaseBound;
-        // Looks at the files off the GUI thread (the device may be slow).
-        std::function<void(const QStringList& locations, FoundSongFile found)> findSongFile;
+        // Looks at the files off the GUI thread (the device may be slow, its
+        // disk asleep); with `open`, opens the file found there too.
+        std::function<void(const QStringList& locations, bool open, FoundSongFile found)>
+            findSongFile;
     };
-    // A search that looks at each file at once, on the calling thread.
-    static std::function<void(const QStringList&, FoundSongFile)> SearchNow(
+    // A search that looks at each file at once, on the calling thread, and
+    // leaves the opening to the component.
+    static std::function<void(const QStringList&, bool, FoundSongFile)> SearchNow(
         std::function<QString(const QString& location)> songFile);
 
     PreviewPlayer(const PreviewSongList& songs, Environment environment, QObject* parent = nullptr);
@@ -122,9 +127,11 @@ private:
     // Starts the walk to the next playable song; false when there is none to
     // look at. The song found plays; when none is, the player stops.
     bool PlayNextSong();
-    void playFoundSong(int row, const PreviewSong& song, const QString& file);
     // Runs `then` with the search's answer unless a later request came first.
-    void findSongFile(const QStringList& locations, FoundSongFile then);
+    void findSongFile(const QStringList& locations, bool open, FoundSongFile then);
+    void playFoundSong(int row, const PreviewSong& song, const QString& file,
+                       const Prepared& prepared);
+    bool openSong(const QString& file, const Prepared& prepared);
     void StopPreview();
     void LoadSelectedSong();
     void setView(const std::function<void(PlayerRowView&)>& change);

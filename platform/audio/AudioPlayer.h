@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/audio/AudioDecoder.h"
+
 #include <QObject>
 #include <QString>
 
@@ -34,6 +36,9 @@ public:
     // true when the file can be played: mode 1, LoadedFile = path. On failure
     // the component shows its message, and nothing is opened (mode 0).
     virtual bool OpenFile(const QString& path) = 0;
+    // The same with the file already opened by OpenAudioDecoder, on another
+    // thread: reading the first frames can wait for a sleeping disk.
+    virtual bool OpenPreparedFile(const QString& path, OpenedDecoder prepared) = 0;
     // Mode 1: plays from the start; 4: resumes; 2: again from the start;
     // 3 or nothing opened: nothing.
     virtual void StartPlaying() = 0;

@@ -81,18 +81,21 @@ void SdlAudioPlayer::SetVolume(int volume) {
 }
 
 bool SdlAudioPlayer::OpenFile(const QString& path) {
+    return OpenPreparedFile(path, IsReady() ? OpenAudioDecoder(path) : OpenedDecoder{});
+}
+
+bool SdlAudioPlayer::OpenPreparedFile(const QString& path, OpenedDecoder prepared) {
     CloseFile();
     if (!IsReady()) {
         ShowError(QStringLiteral("Can't play the file"), QString::fromUtf8(SDL_GetError()));
         return false;
     }
-    OpenedDecoder opened = OpenAudioDecoder(path);
-    if (!opened.decoder) {
-        ShowError(QStringLiteral("Can't play the file"), QString::number(opened.errorCode));
+    if (!prepared.decoder) {
+        ShowError(QStringLiteral("Can't play the file"), QString::number(prepared.errorCode));
         return false;
     }
-    sampleRate_ = opened.decoder->sampleRate();
-    renderer_->load(std::move(opened.decoder));
+    sampleRate_ = prepared.decoder->sampleRate();
+    renderer_->load(std::move(prepared.decoder));
     loadedFile_ = path;
     mode_ = OpenedNotPlayed;
     return true;

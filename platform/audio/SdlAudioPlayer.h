@@ -22,6 +22,7 @@ public:
     int Volume() const override { return volume_; }
     void SetVolume(int volume) override;
     bool OpenFile(const QString& path) override;
+    bool OpenPreparedFile(const QString& path, OpenedDecoder prepared) override;
     void StartPlaying() override;
     void SetPaused(bool paused) override;
     void StopPlaying() override;

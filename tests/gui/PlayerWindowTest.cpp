@@ -89,6 +89,8 @@ private slots:
         QTest::mouseDClick(window_->SongPlayList->viewport(), Qt::LeftButton, {}, rowRect.center());
         QTRY_COMPARE(audio_->LoadedFile(), songFile(11));
         QCOMPARE(audio_->opened.size(), 3);
+        // Each file was opened by the search, off the GUI thread.
+        QCOMPARE(audio_->preparedOpens, 3);
     }
 
     void aSongWhoseFileIsMissingDoesNotPlayAndTheEndWalksOn() {

@@ -37,6 +37,12 @@ public:
         position = 0;
         return true;
     }
+    // Files the search had opened already.
+    int preparedOpens = 0;
+    bool OpenPreparedFile(const QString& path, platform::OpenedDecoder) override {
+        ++preparedOpens;
+        return OpenFile(path);
+    }
     void StartPlaying() override {
         if (mode_ == platform::OpenedNotPlayed || mode_ == platform::Stopped) position = 0;
         if (mode_ != platform::NothingOpened && mode_ != platform::Playing)

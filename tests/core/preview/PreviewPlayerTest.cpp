@@ -35,14 +35,15 @@ struct Preview {
     int focusRequests = 0;
     // Searches for files answer at once, or when the test says so.
     int searches = 0;
+    QList<bool> opens;  // whether each search was asked to open the file
     bool deferSearches = false;
     std::vector<std::function<void()>> pending;
 
     void search(const QStringList& locations, const PreviewPlayer::FoundSongFile& found) {
         for (int index = 0; index < locations.size(); ++index)
             if (!missing.contains(locations[index]))
-                return found(index, QStringLiteral("/dev-root") + locations[index]);
-        found(-1, QString());
+                return found(index, QStringLiteral("/dev-root") + locations[index], nullptr);
+        found(-1, QString(), nullptr);
     }
     void answerSearches() {
         auto answers = std::move(pending);
@@ -57,8 +58,9 @@ struct Preview {
         PreviewPlayer::Environment environment;
         environment.dbBusy = [this] { return busy; };
         environment.databaseBound = [this] { return bound; };
-        environment.findSongFile = [this](const QStringList& locations,
+        environment.findSongFile = [this](const QStringList& locations, bool open,
                                           PreviewPlayer::FoundSongFile found) {
+            opens << open;
             ++searches;
             if (deferSearches) {
                 pending.push_back([this, locations, found] { search(locations, found); });
@@ -329,6 +331,32 @@ TEST(PreviewPlayer, FilesAreLookedAtOnceForAWholeWalkAndOnlyTheLatestAnswerCount
     p.preview->deviceRemoved();
     p.answerSearches();
     EXPECT_EQ(p.audio->PlayMode(), platform::NothingOpened);
+}
+
+TEST(PreviewPlayer, PlayableSongsAreOpenedByTheSearchTheOthersOnlyLookedAt) {
+    Preview p;
+    p.add("A", ":M:a.mp3", "1");
+    p.add("B", ":M:b.m4a", "2");
+    p.list.selected = {1};
+    p.preview->SongPlayListSelectItem();  // opens B's song? it cannot be played
+    p.play(0);
+    EXPECT_EQ(p.opens, (QList<bool>{false, true}));
+    // A search that opened the file hands it to the component as it is.
+    PreviewPlayer::Environment environment;
+    environment.dbBusy = [] { return false; };
+    environment.databaseBound = [] { return true; };
+    environment.findSongFile = [](const QStringList& locations, bool,
+                                  PreviewPlayer::FoundSongFile found) {
+        found(0, "/dev-root" + locations[0], std::make_shared<platform::OpenedDecoder>());
+    };
+    auto audio = std::make_unique<FakeAudioPlayer>();
+    FakeAudioPlayer* fake = audio.get();
+    PreviewPlayer preview(p.list, environment);
+    preview.FormShow(std::move(audio), volumeWidth);
+    p.list.selected = {0};
+    preview.PlayMp3SongClick();
+    EXPECT_EQ(fake->preparedOpens, 1);
+    EXPECT_EQ(fake->PlayMode(), platform::Playing);
 }
 
 }  // namespace

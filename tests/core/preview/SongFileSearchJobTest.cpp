@@ -1,5 +1,6 @@
 #include "core/JobRunner.h"
 #include "core/preview/SongFileSearchJob.h"
+#include "tests/support/PcmWav.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,7 @@ TEST(SongFileSearchJob, AnswersOnTheCallersThreadWithTheFirstSongOnTheDevice) {
     ASSERT_TRUE(QDir(device.path()).mkpath("iPod_Control/Music/F03"));
     QFile song(device.filePath("iPod_Control/Music/F03/WXYZ.wav"));
     ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.write(dbtest::PcmWav(44100, 2, 0.5));
     song.close();
 
     tlcore::JobRunner runner;
@@ -27,12 +29,14 @@ TEST(SongFileSearchJob, AnswersOnTheCallersThreadWithTheFirstSongOnTheDevice) {
         int index = -2;
         QString path;
         QThread* thread = nullptr;
+        tlcore::PreviewPlayer::Prepared prepared;
     };
-    const auto ask = [&](const QStringList& locations) {
+    const auto ask = [&](const QStringList& locations, bool open) {
         Answer answer;
-        search(locations, [&answer](int index, const QString& path) {
-            answer = {index, path, QThread::currentThread()};
-        });
+        search(locations, open,
+               [&answer](int index, const QString& path, tlcore::PreviewPlayer::Prepared prepared) {
+                   answer = {index, path, QThread::currentThread(), std::move(prepared)};
+               });
         QElapsedTimer clock;
         clock.start();
         while (answer.index == -2 && clock.elapsed() < 5000)
@@ -40,16 +44,24 @@ TEST(SongFileSearchJob, AnswersOnTheCallersThreadWithTheFirstSongOnTheDevice) {
         return answer;
     };
 
-    const Answer found =
-        ask({":iPod_Control:Music:F01:NONE.mp3", ":iPod_Control:Music:F03:wxyz.WAV",
-             ":iPod_Control:Music:F03:WXYZ.wav"});
+    const QStringList locations = {":iPod_Control:Music:F01:NONE.mp3",
+                                   ":iPod_Control:Music:F03:wxyz.WAV",
+                                   ":iPod_Control:Music:F03:WXYZ.wav"};
+    const Answer found = ask(locations, false);
     EXPECT_EQ(found.index, 1);
     EXPECT_EQ(found.path, device.filePath("iPod_Control/Music/F03/WXYZ.wav"));
     EXPECT_EQ(found.thread, QCoreApplication::instance()->thread());
+    EXPECT_FALSE(found.prepared) << "not asked to open it";
 
-    const Answer none = ask({":iPod_Control:Music:F01:NONE.mp3", ":..:..:etc:passwd"});
+    const Answer opened = ask(locations, true);
+    ASSERT_TRUE(opened.prepared);
+    ASSERT_TRUE(opened.prepared->decoder) << "a playable WAV, opened off the GUI thread";
+    EXPECT_EQ(opened.prepared->decoder->lengthFrames(), 22050);
+
+    const Answer none = ask({":iPod_Control:Music:F01:NONE.mp3", ":..:..:etc:passwd"}, true);
     EXPECT_EQ(none.index, -1);
     EXPECT_TRUE(none.path.isEmpty());
+    EXPECT_FALSE(none.prepared);
 }
 
 }  // namespace
