@@ -245,14 +245,6 @@ DataChunkWalk WalkDataChunks(ByteView bytes, const ItemChunkRef& item) {
                          "data");
 }
 
-std::optional<DataChunkRef> FindDataChunk(DataChunkWalk walk, quint32 dataType) {
-    DataChunkRef chunk;
-    while (walk.Next(chunk)) {
-        if (chunk.dataType == dataType) return chunk;
-    }
-    return std::nullopt;
-}
-
 qint64 ItemsStart(ByteView bytes, const PlaylistRef& playlist) {
     DataChunkWalk walk = WalkDataChunks(bytes, playlist);
     DataChunkRef chunk;

@@ -160,8 +160,15 @@ PlaylistWalk WalkPlaylists(ByteView bytes, const SectionRef& playlistSection);
 DataChunkWalk WalkDataChunks(ByteView bytes, const TrackRef& track);
 DataChunkWalk WalkDataChunks(ByteView bytes, const PlaylistRef& playlist);
 DataChunkWalk WalkDataChunks(ByteView bytes, const ItemChunkRef& item);
-// The first data chunk of the type the walk meets, or none.
-std::optional<DataChunkRef> FindDataChunk(DataChunkWalk walk, quint32 dataType);
+// The first data chunk of the type the walk meets, or none. Inline: writers
+// call it for every item of every playlist.
+inline std::optional<DataChunkRef> FindDataChunk(DataChunkWalk walk, quint32 dataType) {
+    DataChunkRef chunk;
+    while (walk.Next(chunk)) {
+        if (chunk.dataType == dataType) return chunk;
+    }
+    return std::nullopt;
+}
 // A playlist's items start behind its DataCount data chunks.
 ItemWalk WalkItems(ByteView bytes, const PlaylistRef& playlist);
 qint64 ItemsStart(ByteView bytes, const PlaylistRef& playlist);

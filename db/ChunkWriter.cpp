@@ -43,6 +43,16 @@ void ChunkWriter::AppendU64(quint64 value) {
     Append(bytes_, value);
 }
 
+void ChunkWriter::AppendU32s(std::span<const quint32> values) {
+    const qint64 start = Size();
+    bytes_.resize(start + 4 * qint64(values.size()));
+    char* out = bytes_.data() + start;
+    for (quint32 value : values) {
+        qToLittleEndian<quint32>(value, out);
+        out += 4;
+    }
+}
+
 void ChunkWriter::AppendTag(const char* tag) {
     Q_ASSERT(std::strlen(tag) == 4);
     bytes_.append(tag, 4);

@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <span>
+
 namespace tldb {
 
 // Where an open (or written) chunk begins in the writer's bytes.
@@ -24,6 +26,8 @@ public:
     void AppendU16(quint16 value);
     void AppendU32(quint32 value);
     void AppendU64(quint64 value);
+    // Many at once (an index chunk's entries): one growth, no per-value append.
+    void AppendU32s(std::span<const quint32> values);
     void AppendTag(const char* tag);  // four characters, e.g. "mhod"
     void AppendZeros(qint64 count);
     void AppendBytes(QByteArrayView bytes);

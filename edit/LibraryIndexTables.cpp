@@ -174,8 +174,7 @@ QByteArray BuildIndexChunk(const IndexTable& table, QByteArrayView oldChunk) {
     const tldb::ChunkMark chunk =
         OpenTableChunk(writer, oldChunk, layout::kIndexEntries, layout::kIndexType, table.sortType,
                        quint32(table.entries.size()));
-    for (quint32 entry : table.entries)
-        writer.AppendU32(entry);
+    writer.AppendU32s(table.entries);
     writer.Close(chunk);
     return writer.Take();
 }

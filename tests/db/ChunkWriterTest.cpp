@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using tldb::ChunkMark;
@@ -19,6 +21,8 @@ TEST(ChunkWriter, AppendsLittleEndianIntegersTagsZerosAndTexts) {
     writer.AppendU16(0x0302);
     writer.AppendU32(0x07060504);
     writer.AppendU64(0x0F0E0D0C0B0A0908ull);
+    const std::vector<quint32> many{0x11, 0x2233};
+    writer.AppendU32s(many);
     writer.AppendTag("mhit");
     writer.AppendZeros(3);
     writer.AppendBytes(QByteArrayView("xy", 2));
@@ -27,6 +31,8 @@ TEST(ChunkWriter, AppendsLittleEndianIntegersTagsZerosAndTexts) {
                                  "0203"
                                  "04050607"
                                  "08090a0b0c0d0e0f"
+                                 "11000000"
+                                 "33220000"
                                  "6d686974"
                                  "000000"
                                  "7879"
