@@ -15,6 +15,8 @@
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QMenu;
+class QPoint;
 class QSplitter;
 class QTimer;
 class QTreeView;
@@ -59,6 +61,7 @@ class SongListPreviewSource;
 //   TForm1Backup.cpp    the backup and restore commands
 //   TForm1Player.cpp    the preview player's row and commands
 //   TForm1SongInfo.cpp  the song information dialog and the rating commands
+//   TForm1ContextMenus.cpp  the two context menus and the song list's keys
 //
 // The window holds no state of the library: the application core
 // (tlcore::LibrarySession) owns the binding, the catalogue, DbBusy and every
@@ -92,6 +95,8 @@ public:
         std::function<DriveSpace(const QString& root)> measureDrive;
         // The audio player component. Empty: the system's audio output.
         std::function<std::unique_ptr<platform::AudioPlayer>()> createAudioPlayer;
+        // Opens a context menu at a screen position. Empty: the menu pops up.
+        std::function<void(QMenu* menu, const QPoint& at)> popupMenu;
     };
 
     explicit TForm1(QWidget* parent = nullptr);
@@ -129,6 +134,12 @@ public:
     void ComboBox1Select(int index);
     void ComboBox1Change();
     void TreeView1Change();
+    // The two context menus, opened by code on a right-button press
+    // (TForm1ContextMenus.cpp); the Popup handlers set what each one shows.
+    void TreeView1MouseDown();
+    void SongPlayListMouseDown();
+    void PopupMenu1Popup();
+    void PopupMenu2Popup();
     // The "Language" submenu.
     void LanguageItemClick(QAction* item);
     void ApplyLanguage(const QString& name);
@@ -235,6 +246,11 @@ private:
     void FormShow();
     bool SongPlayListKeyDown(QKeyEvent* event);
     bool playerEventFilter(QObject* watched, QEvent* event);
+    // TForm1ContextMenus.cpp
+    void watchContextMenuEvents();
+    bool contextMenuEventFilter(QObject* watched, QEvent* event);
+    bool songListCommandKey(QKeyEvent* event);
+    void openPopupMenu(QMenu* menu);
     // TForm1SongInfo.cpp
     void connectSongInfoCommands();
     const tldb::TSongInfo* singleSelectedSong() const;
@@ -256,6 +272,8 @@ private:
     // while busy; only the user's changes are refused then.
     bool changingTreeItself_ = false;
     bool shownBefore_ = false;
+    // Set while the song list's own press handling runs ahead of its menu.
+    bool deliveringListPress_ = false;
     QPointer<tltools::TChangeInfoWin> changeInfoWin_;
 };
 

@@ -189,10 +189,12 @@ void TForm1::connectControlEvents() {
     connect(menus_.CopyTo1, &QAction::triggered, menus_.CopyTodisk, &QAction::trigger);
     connect(menus_.N7, &QAction::triggered, this, &TForm1::N7Click);
     connectSongInfoCommands();
+    watchContextMenuEvents();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == iPodInfo && event->type() == QEvent::Resize) iPodInfoResize();
+    if (contextMenuEventFilter(watched, event)) return true;
     if (playerEventFilter(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }

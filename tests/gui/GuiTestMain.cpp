@@ -13,6 +13,7 @@ std::unique_ptr<QObject> MakeLanguageMenuTest();
 std::unique_ptr<QObject> MakeBackupRestoreTest();
 std::unique_ptr<QObject> MakeReaderFailureTest();
 std::unique_ptr<QObject> MakeSongInfoDialogTest();
+std::unique_ptr<QObject> MakeContextMenusTest();
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     tests.push_back(MakeBackupRestoreTest());
     tests.push_back(MakeReaderFailureTest());
     tests.push_back(MakeSongInfoDialogTest());
+    tests.push_back(MakeContextMenusTest());
     int failures = 0;
     for (const auto& test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -126,6 +126,7 @@ std::unique_ptr<TForm1> TestEnvironment::makeWindow(
     std::function<std::unique_ptr<platform::AudioPlayer>()> audio) {
     TForm1::Seams seams;
     seams.createAudioPlayer = std::move(audio);
+    seams.popupMenu = popupMenu;
     seams.volumes = std::make_unique<FakeVolumeSource>(world);
     seams.measureDrive = [shared = world](const QString& root) {
         return shared->drives.value(root, TForm1::DriveSpace{1000000000, 500000000});

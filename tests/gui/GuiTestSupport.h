@@ -16,6 +16,8 @@
 #include <memory>
 
 class QAction;
+class QMenu;
+class QPoint;
 class QTreeWidgetItem;
 
 namespace guitest {
@@ -51,6 +53,8 @@ public:
 
     std::shared_ptr<FakeWorld> world = std::make_shared<FakeWorld>();
     platform::ScriptedDialogs dialogs;
+    // How windows made later open their context menus (empty: they pop up).
+    std::function<void(QMenu* menu, const QPoint& at)> popupMenu;
 
     // A window over this environment's fake volumes and drive sizes; its
     // audio player component from `audio` (empty: the system's output).
