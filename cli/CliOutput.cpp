@@ -50,7 +50,7 @@ int ReportDbStatus(const tldb::DbStatus& status) {
         message += QStringLiteral(" at offset %1").arg(status.offset);
     }
     PrintError(message);
-    return kExitUnreadable;
+    return status.kind == tldb::DbErrorKind::Busy ? kExitBusy : kExitUnreadable;
 }
 
 void PrintCommandHelp(const CommandInfo& command) {

@@ -21,7 +21,8 @@ void PrintError(const QString& message);
 // returns kExitUsage.
 int UsageError(QAnyStringView commandName, const QString& message);
 // Prints a failed engine status as one line ("... at offset N" when it names
-// one); returns kExitUnreadable.
+// one); returns kExitBusy when another writer held the device too long,
+// else kExitUnreadable.
 int ReportDbStatus(const tldb::DbStatus& status);
 // "usage: tracklark-db <usage>" plus the summary, on stdout (for --help).
 void PrintCommandHelp(const CommandInfo& command);

@@ -105,4 +105,17 @@ DbStatus ReadDbDump(const QString& dbFile, DbDump& dump) {
     return ReadCatalogue(dbFile, dump.tracks, songIds, fileTypeNames);
 }
 
+tldb::DbStatus CheckDbFileLength(const QString& dbFile) {
+    return tldb::CatchDbError([&] {
+        const tldb::DbFileBytes bytes = tldb::DbFileBytes::Read(dbFile);
+        const tldb::DbHeaderRef header = tldb::ReadDbHeader(bytes.View());
+        if (header.totalSize != bytes.View().size()) {
+            throw tldb::DbError::Damaged(
+                0, QStringLiteral("the header gives %1 bytes but the file has %2")
+                       .arg(header.totalSize)
+                       .arg(bytes.View().size()));
+        }
+    });
+}
+
 }  // namespace tlcli

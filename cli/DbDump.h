@@ -28,4 +28,8 @@ struct DbDump {
 // read from the same section as the names. Fails when any reader fails.
 tldb::DbStatus ReadDbDump(const QString& dbFile, DbDump& dump);
 
+// Fails (Damaged, offset 0) when the file is shorter or longer than the total
+// its header gives, or too short for a header.
+tldb::DbStatus CheckDbFileLength(const QString& dbFile);
+
 }  // namespace tlcli

@@ -11,6 +11,9 @@ enum ExitCode : int {
     kExitUnreadable = 2,
     // bad command line (sysexits.h EX_USAGE)
     kExitUsage = 64,
+    // another program was writing to the device for longer than we wait; try
+    // again later (sysexits.h EX_TEMPFAIL)
+    kExitBusy = 75,
 };
 
 }  // namespace tlcli

@@ -4,6 +4,8 @@
 #include "cli/CommandRegistry.h"
 #include "cli/ExitCodes.h"
 
+#include "db/DeviceWriteLock.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -25,7 +27,9 @@ void PrintProgramHelp(QTextStream& stream) {
         stream << "  " << QString(command.name).leftJustified(18) << command.summary << '\n';
     }
     stream << "\nExit codes: 0 fine, 1 problems found or some files not added, 2 the\n"
-              "database cannot be read or is refused, 64 usage error.\n";
+              "database cannot be read or is refused, 64 usage error, 75 the device is\n"
+              "busy (another program is writing to it; try again). A writer waits up to\n"
+              "TRACKLARK_WRITER_WAIT seconds (default 30) for another one.\n";
 }
 
 int Dispatch(const QStringList& arguments) {
@@ -53,10 +57,20 @@ int Dispatch(const QStringList& arguments) {
     return command->run(rest);
 }
 
+// TRACKLARK_WRITER_WAIT (seconds) overrides how long a writer waits for
+// another one on the same device.
+void ApplyWriterWait() {
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("TRACKLARK_WRITER_WAIT").toDouble(&ok);
+    if (ok && seconds >= 0)
+        tldb::SetWriterLockWait(std::chrono::milliseconds(qint64(seconds * 1000)));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    ApplyWriterWait();
     QCoreApplication::setApplicationName(QStringLiteral("tracklark-db"));
     const int exitCode = Dispatch(QCoreApplication::arguments().mid(1));
     FlushOutput();

@@ -1,21 +1,29 @@
 #pragma once
+// The database engine's face of the one atomic replacement
+// (platform/AtomicReplace.h): failures become DbError::Io naming the file, the
+// step and the operating system's reason.
+#include "platform/AtomicReplace.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace tldb {
 
-// The steps of an atomic replacement, in order.
-enum class CommitStep { Create, Write, Flush, Sync, Rename };
+using CommitStep = platform::ReplaceStep;
+inline QString CommitStepName(CommitStep step) {
+    return platform::ReplaceStepName(step);
+}
 
-// Replaces `path` with `bytes`, all or nothing: the bytes go to a new file
-// beside it (same folder, a temporary name), which is flushed, fsync'ed and
-// renamed over `path`; then the folder is fsync'ed. On any failure the old file
-// stays as it was, the temporary file is removed and DbError::Io is thrown.
-// The new file takes the old file's permissions.
-void WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// Replaces `path` with `bytes`, all or nothing: written beside, fsynced,
+// renamed over `path`, folder fsynced. On any failure the old file stays as it
+// was, the temporary file is removed and DbError::Io is thrown
+// ("cannot replace the file (write): No space left on device").
+void WriteFileAtomically(const QString& path, const QByteArray& bytes,
+                         const platform::ReplaceOptions& options = {});
 
 // Test seam: while an object of this class lives, WriteFileAtomically fails at
-// `step` as if the operating system had refused it. Not for concurrent use.
+// `step` as if the operating system had refused it (music file copies are not
+// affected). Not for concurrent use.
 class ScopedCommitFailure {
 public:
     explicit ScopedCommitFailure(CommitStep step);
@@ -23,7 +31,5 @@ public:
     ScopedCommitFailure(const ScopedCommitFailure&) = delete;
     ScopedCommitFailure& operator=(const ScopedCommitFailure&) = delete;
 };
-
-QString CommitStepName(CommitStep step);
 
 }  // namespace tldb

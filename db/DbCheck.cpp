@@ -166,9 +166,11 @@ private:
         Visit(ChunkKind::Track, 3, track.start, track.headerSize, track.totalSize, 0,
               track.trackId);
         if (trackIds_.contains(track.trackId)) {
-            Report(track.start, QStringLiteral("track id %1 is used again (first at offset %2)")
-                                    .arg(track.trackId)
-                                    .arg(trackIds_.value(track.trackId)));
+            problems_.push_back({track.start,
+                                 QStringLiteral("track id %1 is used again (first at offset %2)")
+                                     .arg(track.trackId)
+                                     .arg(trackIds_.value(track.trackId)),
+                                 false});
         } else {
             trackIds_.insert(track.trackId, track.start);
         }

@@ -39,6 +39,9 @@ struct ChunkVisit {
 struct DbProblem {
     qint64 offset = 0;
     QString message;
+    // False for a track id used twice: the chunks are sound and the writers
+    // act on the first track of the id.
+    bool structural = true;
 };
 
 // Checks: chunk bounds, TotalSize sums of the header, sections, tracks and

@@ -1,6 +1,6 @@
 #include "db/DbEditBuffer.h"
 
-#include "db/AtomicFileWrite.h"
+#include "db/DatabaseCommit.h"
 #include "db/DbError.h"
 #include "db/DbFileAccess.h"
 #include "db/DbLayout.h"
@@ -10,7 +10,10 @@
 namespace tldb {
 
 DbEditBuffer DbEditBuffer::Load(const QString& dbFile) {
-    return DbEditBuffer(ReadDbFile(dbFile), dbFile);
+    FileIdentity identity;
+    DbEditBuffer buffer(ReadDbFile(dbFile, &identity), dbFile);
+    buffer.loaded_ = identity;
+    return buffer;
 }
 
 DbEditBuffer::DbEditBuffer(QByteArray bytes, QString dbFile)
@@ -56,6 +59,11 @@ void DbEditBuffer::SetU64(qint64 pos, quint64 value) {
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     Patch(pos, QByteArrayView(bytes, 8));
+}
+
+void DbEditBuffer::ReplaceBytes(QByteArray bytes) {
+    bytes_ = std::move(bytes);
+    modified_ = true;
 }
 
 void DbEditBuffer::Insert(qint64 pos, QByteArrayView bytes) {
@@ -136,13 +144,16 @@ void DbEditBuffer::RemoveWithin(qint64 pos, qint64 length,
 }
 
 void DbEditBuffer::Commit() const {
-    CommitTo(path_);
+    if (path_.isEmpty())
+        throw DbError::InvalidArgument(QStringLiteral("no database file to commit to"));
+    CommitDatabase(path_, bytes_,
+                   loaded_ ? ReplacedDatabase::LoadedFile(*loaded_) : ReplacedDatabase::AnyFile());
 }
 
 void DbEditBuffer::CommitTo(const QString& dbFile) const {
     if (dbFile.isEmpty())
         throw DbError::InvalidArgument(QStringLiteral("no database file to commit to"));
-    WriteFileAtomically(dbFile, bytes_);
+    CommitDatabase(dbFile, bytes_, ReplacedDatabase::AnyFile());
 }
 
 }  // namespace tldb

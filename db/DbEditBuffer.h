@@ -1,11 +1,14 @@
 #pragma once
 #include "db/ByteView.h"
+#include "db/DbFileAccess.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace tldb {
@@ -24,12 +27,19 @@ namespace tldb {
 // the bytes in memory: take View() afresh after editing.
 // Edits throw DbError (InvalidArgument for positions outside the buffer,
 // Damaged for a size or count pushed below 0 or above 32 bits); a buffer whose
-// edit threw is not to be committed. The file changes only in Commit.
+// edit threw is not to be committed. The file changes only in Commit, and
+// only when it is still the file that was loaded.
 class DbEditBuffer {
 public:
-    // Reads the file in one read; the file is not held open.
+    // Reads the file in one read; the file is not held open. Its identity is
+    // kept for Commit.
     static DbEditBuffer Load(const QString& dbFile);
+    // Bytes from elsewhere: Commit replaces whatever `dbFile` is then.
     DbEditBuffer(QByteArray bytes, QString dbFile);
+
+    // Keeps `lock` (a DeviceWriteLock) for as long as the buffer lives, so a
+    // writer holds the device from loading to committing.
+    void HoldLock(std::shared_ptr<void> lock) { lock_ = std::move(lock); }
 
     ByteView View() const { return ByteView(bytes_); }
     const QByteArray& Bytes() const { return bytes_; }
@@ -43,6 +53,9 @@ public:
     void SetU16(qint64 pos, quint16 value);
     void SetU32(qint64 pos, quint32 value);
     void SetU64(qint64 pos, quint64 value);
+    // Puts `bytes` in place of the whole content (an edit made on a copy);
+    // the file, its identity and the lock stay with the buffer.
+    void ReplaceBytes(QByteArray bytes);
     // Inserts bytes before `pos` (0 to Size()).
     void Insert(qint64 pos, QByteArrayView bytes);
     // Removes `length` bytes from `pos`.
@@ -65,8 +78,10 @@ public:
     void RemoveWithin(qint64 pos, qint64 length, std::initializer_list<qint64> enclosingStarts);
     void RemoveWithin(qint64 pos, qint64 length, const std::vector<qint64>& enclosingStarts);
 
-    // Replaces the file the buffer was loaded from (WriteFileAtomically).
+    // Replaces the file the buffer was loaded from (CommitDatabase), refused
+    // when that file changed or went since Load.
     void Commit() const;
+    // Replaces `dbFile`, whatever it holds.
     void CommitTo(const QString& dbFile) const;
 
 private:
@@ -76,6 +91,8 @@ private:
 
     QByteArray bytes_;
     QString path_;
+    std::optional<FileIdentity> loaded_;
+    std::shared_ptr<void> lock_;
     bool modified_ = false;
 };
 

@@ -22,6 +22,10 @@ DbError DbError::InvalidArgument(const QString& what) {
     return DbError(DbErrorKind::InvalidArgument, what);
 }
 
+DbError DbError::Busy(const QString& path, const QString& what) {
+    return DbError(DbErrorKind::Busy, QStringLiteral("%1: %2").arg(path, what));
+}
+
 DbStatus DbStatus::FromError(const DbError& error) {
     DbStatus status;
     status.ok = false;

@@ -11,6 +11,7 @@ enum class DbErrorKind {
     Io,               // the operating system refused: open, read, write, sync, rename
     Damaged,          // the bytes do not form a database we can walk safely
     InvalidArgument,  // a caller passed something unusable (a position outside the buffer, ...)
+    Busy,             // another writer held the device's writer lock for longer than we wait
 };
 
 // The one error type of the database engine. It is thrown inside the engine and
@@ -24,6 +25,7 @@ public:
     static DbError Damaged(qint64 offset, const QString& what);
     static DbError Io(const QString& path, const QString& what);
     static DbError InvalidArgument(const QString& what);
+    static DbError Busy(const QString& path, const QString& what);
 
     DbErrorKind kind() const { return kind_; }
     // The file offset the message names, or -1 when none applies.

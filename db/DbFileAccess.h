@@ -5,17 +5,33 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace tldb {
 
 // Largest database the engine loads (the largest real ones are about 60 MB).
 constexpr qint64 kMaxDatabaseBytes = qint64(1) << 30;
 
+// Which file a path named when it was read: a commit replaces the database
+// only when the path still names the file its edit was made on.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file `path` names now; none when it names nothing.
+std::optional<FileIdentity> IdentityOfFile(const QString& path);
+
 // Reads the whole database file in one read and closes it again; the array
-// has spare capacity for the inserts of an edit. Throws
-// DbError::Io when it cannot be opened or read completely, DbError::Damaged
-// when it is larger than kMaxDatabaseBytes.
-QByteArray ReadDbFile(const QString& dbFile);
+// has spare capacity for the inserts of an edit. Only a regular file is read
+// (it is opened without blocking, so a FIFO in its place cannot hang the
+// program). Throws DbError::Io when it cannot be opened or read completely
+// or is no regular file, DbError::Damaged when it is larger than
+// kMaxDatabaseBytes. `identity`, when given, receives the file's identity.
+QByteArray ReadDbFile(const QString& dbFile, FileIdentity* identity = nullptr);
 
 // The same for the readers, which only look: the bytes live in memory that the
 // kernel may back with huge pages, which halves the cost of reading a large

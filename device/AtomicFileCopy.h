@@ -5,8 +5,9 @@
 
 namespace device {
 
-// Copies the file `source` over `target` through the database engine's atomic
-// commit: a temporary file beside the target, synced, then renamed over it.
+// Copies the file `source` over `target` through the one atomic replacement
+// (platform/AtomicReplace.h): a temporary file beside the target, synced, then
+// renamed over it.
 // The target is the old file or the complete copy, never a part, also when
 // the device is unplugged meanwhile. Fails (an Io status naming the file) when
 // `source` cannot be read or the target cannot be written; the target is then

@@ -1,5 +1,6 @@
 #include "device/DatabaseBackup.h"
 
+#include "db/DeviceWriteLock.h"
 #include "device/AtomicFileCopy.h"
 #include "device/DeviceFiles.h"
 
@@ -10,7 +11,13 @@ tldb::DbStatus BackupDatabase(const QString& root) {
 }
 
 tldb::DbStatus RestoreDatabase(const QString& root) {
-    return CopyFileAtomically(BackupFile(root), DatabaseFile(root));
+    // A restore replaces the database like any writer, so it waits its turn.
+    tldb::DbStatus copied;
+    const tldb::DbStatus locked = tldb::CatchDbError([&] {
+        const tldb::DeviceWriteLock lock(DatabaseFile(root));
+        copied = CopyFileAtomically(BackupFile(root), DatabaseFile(root));
+    });
+    return locked ? copied : locked;
 }
 
 }  // namespace device

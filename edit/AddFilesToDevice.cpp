@@ -1,5 +1,6 @@
 #include "edit/AddFilesToDevice.h"
 
+#include "db/DbFileAccess.h"
 #include "db/MacTime.h"
 #include "edit/CopyToDevice.h"
 #include "edit/DeviceFileName.h"
@@ -66,7 +67,7 @@ private:
     FreeBytesProbe freeBytes_;
     TextLookup text_;
     QString folderPath_;
-    std::optional<tldb::DbEditBuffer> buffer_;
+    qint64 databaseSize_ = 0;  // when the batch began; for the free space check
     std::optional<DeviceFolderNames> folderNames_;  // read when the first file is copied
     PendingTracks pending_;
     QElapsedTimer sliceTimer_;
@@ -92,14 +93,16 @@ void BatchRun::Run() {
 }
 
 // A database that cannot be loaded, is refused (a checksum) or has no track
-// list is left alone: nothing is copied or written.
+// list is left alone: nothing is copied or written. The device is not held
+// while files are copied; each slice takes it again for its commit.
 bool BatchRun::LoadDatabase() {
     result_.status = tldb::CatchDbError([&] {
-        buffer_.emplace(OpenDatabaseForWriting(batch_.dbFile));
-        if (!FindWriterSections(buffer_->View()).trackSection) {
+        const tldb::DbEditBuffer buffer = OpenDatabaseForWriting(batch_.dbFile);
+        if (!FindWriterSections(buffer.View()).trackSection) {
             throw tldb::DbError::InvalidArgument(
                 QStringLiteral("%1: the database has no track list").arg(batch_.dbFile));
         }
+        databaseSize_ = buffer.Size();
     });
     return bool(result_.status);
 }
@@ -117,7 +120,7 @@ void BatchRun::AddOne(std::size_t index) {
     const qint64 size = info.size();
 
     progress_.DiskInfoChanged();
-    const qint64 databaseSize = buffer_->Size() + pending_.EstimatedGrowth();
+    const qint64 databaseSize = databaseSize_ + pending_.EstimatedGrowth();
     if (!HasRoom(freeBytes_(batch_.deviceRoot), RoomNeededFor(size, databaseSize))) {
         return Refuse(index, AddOutcome::NotEnoughSpace, NotEnoughSpaceText(text_, name));
     }
@@ -158,7 +161,8 @@ bool BatchRun::CommitDue() const {
 // False when the commit failed: the batch stops there.
 bool BatchRun::CommitSlice() {
     result_.status = pending_.Commit(
-        *buffer_, batch_.targetPlaylist, [] { return tldb::MacTimeNow(); }, result_.files);
+        batch_.dbFile, batch_.targetPlaylist, [] { return tldb::MacTimeNow(); }, result_.files);
+    if (const auto committed = tldb::IdentityOfFile(batch_.dbFile)) databaseSize_ = committed->size;
     return bool(result_.status);
 }
 

@@ -1,14 +1,18 @@
 #include "edit/EmptyDatabase.h"
 
-#include "db/AtomicFileWrite.h"
 #include "db/ChunkWriter.h"
+#include "db/DatabaseCommit.h"
+#include "db/DbFileAccess.h"
 #include "db/DbLayout.h"
+#include "db/DeviceWriteLock.h"
 #include "db/MacTime.h"
 #include "edit/MusicFolder.h"
 #include "edit/NewPlaylistChunks.h"
 #include "edit/WriterInputs.h"
+#include "platform/AtomicReplace.h"
 #include "platform/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -67,8 +71,33 @@ QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quin
     return writer.Take();
 }
 
+namespace {
+
+// Copies the database about to be replaced beside it, never over another copy.
+QString KeepCopyOf(const QString& dbFile) {
+    const QString backup = dbFile + QStringLiteral(".before-init-") +
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    platform::ReplaceOptions options;
+    options.keepExisting = true;
+    if (const auto failure = platform::CopyFileAtomically(dbFile, backup, options)) {
+        throw tldb::DbError::Io(backup,
+                                QStringLiteral("cannot keep a copy of the database (%1): %2")
+                                    .arg(platform::ReplaceStepName(failure->step), failure->why));
+    }
+    return backup;
+}
+
+[[noreturn]] void RefuseExisting(const QString& dbFile) {
+    throw tldb::DbError::InvalidArgument(
+        QStringLiteral("%1 already exists; init never touches an existing database (--force "
+                       "replaces it and keeps a copy)")
+            .arg(dbFile));
+}
+
+}  // namespace
+
 tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName,
-                                  InitResult& result) {
+                                  InitResult& result, bool replaceExisting) {
     return tldb::CatchDbError([&] {
         RequireMasterName(masterName);
         if (!QFileInfo(root).isDir()) {
@@ -76,21 +105,30 @@ tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName
         }
         const QString existing =
             platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes/iTunesDB"));
-        if (QFileInfo::exists(existing)) {
-            throw tldb::DbError::InvalidArgument(
-                QStringLiteral("%1 already exists; init never touches an existing database")
-                    .arg(existing));
-        }
+        if (QFileInfo::exists(existing) && !replaceExisting) RefuseExisting(existing);
         const QString control = EnsureFolder(root, QStringLiteral("iPod_Control"), nullptr);
         const QString itunes = EnsureFolder(control, QStringLiteral("iTunes"), nullptr);
         const QString music = EnsureFolder(control, QStringLiteral("Music"), nullptr);
         result.foldersCreated = 0;
         for (int i = 0; i < kMusicFolderCount; ++i)
             EnsureFolder(music, MusicFolderName(i), &result.foldersCreated);
-        result.dbFile = QDir(itunes).filePath(QStringLiteral("iTunesDB"));
-        tldb::WriteFileAtomically(result.dbFile,
-                                  BuildEmptyDatabase(masterName, tldb::MacTimeNow(),
-                                                     QRandomGenerator::global()->generate64()));
+        result.dbFile = QFileInfo::exists(existing)
+                            ? existing
+                            : QDir(itunes).filePath(QStringLiteral("iTunesDB"));
+        const tldb::DeviceWriteLock lock(result.dbFile);
+        const std::optional<tldb::FileIdentity> replaced = tldb::IdentityOfFile(result.dbFile);
+        if (replaced && !replaceExisting) RefuseExisting(result.dbFile);
+        if (replaced) result.backupFile = KeepCopyOf(result.dbFile);
+        const QByteArray bytes = BuildEmptyDatabase(masterName, tldb::MacTimeNow(),
+                                                    QRandomGenerator::global()->generate64());
+        try {
+            tldb::CommitDatabase(result.dbFile, bytes,
+                                 replaced ? tldb::ReplacedDatabase::LoadedFile(*replaced)
+                                          : tldb::ReplacedDatabase::NoFile());
+        } catch (const tldb::DbError&) {
+            if (!replaced && QFileInfo::exists(result.dbFile)) RefuseExisting(result.dbFile);
+            throw;
+        }
     });
 }
 

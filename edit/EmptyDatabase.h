@@ -18,14 +18,20 @@ QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quin
 struct InitResult {
     QString dbFile;          // the database created
     int foldersCreated = 0;  // music folders F00 to F39 that did not exist yet
+    QString backupFile;      // the replaced database's copy (replaceExisting only)
 };
 
 // Creates ROOT/iPod_Control/iTunes/iTunesDB and the music folders
 // ROOT/iPod_Control/Music/F00 to F39 (folders that exist in any letter case
 // are used as they are). Refuses (InvalidArgument) when a database exists
 // there in any letter case, when ROOT is not a folder, or when the name is
-// empty or too long for a playlist title. The database is written atomically.
+// empty or too long for a playlist title. The database is written atomically
+// under the device's writer lock and created exclusively: of two inits at once
+// one creates it and the other is refused.
+// With `replaceExisting`, an existing database is first copied to
+// "<database>.before-init-<yyyyMMdd-HHmmss>" and then replaced, the way every
+// writer commits.
 tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName,
-                                  InitResult& result);
+                                  InitResult& result, bool replaceExisting = false);
 
 }  // namespace tledit

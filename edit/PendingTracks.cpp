@@ -1,6 +1,7 @@
 #include "edit/PendingTracks.h"
 
 #include "edit/FreeSpaceCheck.h"
+#include "edit/WritableDatabase.h"
 
 #include <QFile>
 
@@ -22,13 +23,14 @@ qint64 PendingTracks::EstimatedGrowth() const {
     return growth;
 }
 
-tldb::DbStatus PendingTracks::Commit(tldb::DbEditBuffer& buffer, const QString& targetPlaylist,
+tldb::DbStatus PendingTracks::Commit(const QString& dbFile, const QString& targetPlaylist,
                                      const MacClock& clock, std::vector<AddedFile>& files) {
     std::vector<NewTrackFacts> batch;
     for (const Track& track : tracks_)
         batch.push_back(track.facts);
     std::vector<quint32> ids;
     const tldb::DbStatus status = tldb::CatchDbError([&] {
+        tldb::DbEditBuffer buffer = OpenDatabaseForWriting(dbFile);
         ids = AddTracksIn(buffer, batch, targetPlaylist, clock);
         if (ids.size() != batch.size()) {
             throw tldb::DbError::InvalidArgument(

@@ -24,11 +24,13 @@ public:
     // What committing them adds to the database at most.
     qint64 EstimatedGrowth() const;
 
-    // Adds the tracks to `buffer` (AddTracksIn: chunks, playlist items, index)
-    // and commits it. The files get outcome Added with their ids, or, when the
-    // edit or the commit fails, NotCommitted with their copies removed; the
-    // status says which. The slice is empty afterwards.
-    tldb::DbStatus Commit(tldb::DbEditBuffer& buffer, const QString& targetPlaylist,
+    // Opens `dbFile` for writing (under the device's writer lock, so the
+    // tracks join the newest database), adds the tracks (AddTracksIn: chunks,
+    // playlist items, index) and commits it. The files get outcome Added with
+    // their ids, or, when the edit or the commit fails, NotCommitted with
+    // their copies removed; the status says which. The slice is empty
+    // afterwards.
+    tldb::DbStatus Commit(const QString& dbFile, const QString& targetPlaylist,
                           const MacClock& clock, std::vector<AddedFile>& files);
 
     // Removes the copies and marks the files NotCommitted.

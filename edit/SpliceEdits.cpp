@@ -67,10 +67,7 @@ void SpliceEdits::ApplyTo(tldb::DbEditBuffer& buffer) const {
         cursor = edit->pos + edit->removeLength;
     }
     spliced.append(old.constData() + cursor, old.size() - cursor);
-    tldb::DbEditBuffer edited(std::move(spliced), buffer.Path());
-    // The new buffer holds edits: rewriting its first byte as it is marks it so.
-    if (edited.Size() > 0) edited.SetU8(0, quint8(edited.Bytes().at(0)));
-    buffer = std::move(edited);
+    buffer.ReplaceBytes(std::move(spliced));
 }
 
 }  // namespace tledit

@@ -1,7 +1,11 @@
 #include "edit/WritableDatabase.h"
 
+#include "db/DbCheck.h"
 #include "db/DbError.h"
 #include "db/DbLayout.h"
+#include "db/DeviceWriteLock.h"
+
+#include <memory>
 
 namespace tledit {
 
@@ -40,9 +44,32 @@ void RequireNoChecksum(tldb::ByteView bytes, const QString& dbFile) {
             .arg(SchemeName(bytes.U16(tldb::layout::kDbHashingScheme)), dbFile));
 }
 
+void RequireSoundDatabase(tldb::ByteView bytes, const QString& dbFile) {
+    std::vector<tldb::DbProblem> problems = tldb::CheckDatabase(bytes);
+    std::erase_if(problems, [](const tldb::DbProblem& problem) { return !problem.structural; });
+    if (problems.empty()) return;
+    const tldb::DbProblem& first = problems.front();
+    // Walk errors arrive as "damaged database at offset N (0x..): what".
+    const qsizetype colon = first.message.indexOf(QStringLiteral("): "));
+    const QString what =
+        first.message.startsWith(QStringLiteral("damaged database at offset")) && colon >= 0
+            ? first.message.mid(colon + 3)
+            : first.message;
+    throw tldb::DbError::Damaged(
+        first.offset, QStringLiteral("%1 (%2 problem%3 in all, see tracklark-db check); %4 was "
+                                     "left unchanged")
+                          .arg(what)
+                          .arg(problems.size())
+                          .arg(problems.size() == 1 ? "" : "s")
+                          .arg(dbFile));
+}
+
 tldb::DbEditBuffer OpenDatabaseForWriting(const QString& dbFile) {
+    auto lock = std::make_shared<tldb::DeviceWriteLock>(dbFile);
     tldb::DbEditBuffer buffer = tldb::DbEditBuffer::Load(dbFile);
+    buffer.HoldLock(std::move(lock));
     RequireNoChecksum(buffer.View(), dbFile);
+    RequireSoundDatabase(buffer.View(), dbFile);
     return buffer;
 }
 

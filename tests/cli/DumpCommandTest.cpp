@@ -135,7 +135,7 @@ TEST(DumpCommand, BadCommandLinesExitWith64) {
     }
     const auto help = RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains("dump [--json] DB"));
+    EXPECT_TRUE(help.out.contains("dump [--json] [--force] DB"));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
 
@@ -178,6 +180,68 @@ TEST(AtomicCommit, AFolderThatRefusesNewFilesIsAnIoErrorAndTheFileStays) {
     QFile::setPermissions(file.folder(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(file.ReadBack(), db.bytes);
+}
+
+// A commit replaces only the file its edit was made on: one another program
+// replaced, rewrote or deleted meanwhile stays as that program left it.
+TEST(AtomicCommit, AFileChangedSinceLoadingIsNotOverwritten) {
+    const BuiltDb db = TwoPlaylists();
+    const QByteArray theirs = db.bytes + QByteArray(8, 't');
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> meddle;
+        QByteArray left;
+    };
+    const Case cases[] = {
+        {"replaced",
+         [&](const QString& path) {
+             QFile::remove(path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(theirs);
+         },
+         theirs},
+        {"rewritten in place",
+         [&](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(theirs);
+         },
+         theirs},
+        {"deleted", [](const QString& path) { QFile::remove(path); }, "<missing>"},
+    };
+    for (const Case& c : cases) {
+        TempDb file(db.bytes);
+        DbEditBuffer buffer = DbEditBuffer::Load(file.path());
+        buffer.SetU8(0, 'X');
+        c.meddle(file.path());
+        try {
+            buffer.Commit();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DbError& error) {
+            EXPECT_EQ(error.kind(), DbErrorKind::Io) << c.name;
+            EXPECT_TRUE(error.message().contains("since it was read"))
+                << error.message().toStdString();
+        }
+        QFile back(file.path());
+        EXPECT_EQ(back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray("<missing>"), c.left)
+            << c.name;
+        EXPECT_LE(file.FolderEntries().size(), 1) << c.name << ": a temporary file stayed";
+    }
+}
+
+TEST(EditBuffer, AFifoInPlaceOfTheDatabaseIsRefusedWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("iTunesDB");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    try {
+        DbEditBuffer::Load(fifo);
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.kind(), DbErrorKind::Io);
+        EXPECT_TRUE(error.message().contains("not a regular file"))
+            << error.message().toStdString();
+    }
 }
 
 TEST(EditBuffer, LoadingAMissingFileIsAnIoError) {
