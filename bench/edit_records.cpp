@@ -6,6 +6,7 @@
 //   edit_records [trackCount] [--ours-only]
 #include "bench/support/IndexedLibrary.h"
 #include "db/ChunkTree.h"
+#include "db/DbCheck.h"
 #include "db/DbEditBuffer.h"
 #include "db/DbLayout.h"
 #include "edit/AddSongToPlaylist.h"
@@ -81,8 +82,18 @@ void GpodEdit(const QString& file, const std::function<void(Itdb_iTunesDB*)>& ch
 }
 #endif
 
+// 10,000 ids (fewer on a small library), spread over the whole library.
+QStringList ManyIds(int trackCount) {
+    const int count = std::min(10'000, trackCount);
+    QStringList ids;
+    for (int i = 0; i < count; ++i)
+        ids << QString::number(100 + qint64(i) * trackCount / count);
+    return ids;
+}
+
 std::vector<Edit> Edits(int trackCount) {
     const QString middle = QString::number(100 + trackCount / 2);
+    const QStringList manyIds = ManyIds(trackCount);
     tledit::TSongInfoType info;
     info.Title = QStringLiteral("A new title");
     info.Artist = QStringLiteral("Another Artist");
@@ -144,6 +155,22 @@ std::vector<Edit> Edits(int trackCount) {
          }
 #endif
         },
+        {"add 10,000 ids to playlist",
+         [manyIds](const QString& f) {
+             Require(tledit::AddSongsToPlaylist(f, "Favourites", manyIds));
+         }
+#ifdef TRACKLARK_BENCH_HAS_LIBGPOD
+         ,
+         [manyIds](Itdb_iTunesDB* db) {
+             Itdb_Playlist* playlist = GpodPlaylist(db, "Favourites");
+             for (const QString& id : manyIds) {
+                 Itdb_Track* track = GpodTrack(db, id.toUInt());
+                 if (!itdb_playlist_contains_track(playlist, track))
+                     itdb_playlist_add_track(playlist, track, -1);
+             }
+         }
+#endif
+        },
         {"delete playlist",
          [](const QString& f) { Require(tledit::DeletePlaylist(f, "Favourites")); }
 #ifdef TRACKLARK_BENCH_HAS_LIBGPOD
@@ -171,6 +198,10 @@ int main(int argc, char** argv) {
     });
     std::printf("index rebuild alone (in memory, part of the song information edit): %.1f ms\n",
                 rebuildMs);
+    std::printf("structural check alone (every writer runs it before editing): %.1f ms\n",
+                MedianMs(5, {}, [&] {
+                    if (!tldb::CheckDatabase(tldb::ByteView(library)).empty()) std::abort();
+                }));
     const QByteArray withoutIndex = dbtest::BuildSyntheticDatabase(trackCount);
     const auto songInMemory = [&](const QByteArray& bytes) {
         tldb::DbEditBuffer buffer(bytes, QStringLiteral("unused"));

@@ -187,12 +187,15 @@ TrackRef ReadTrackAt(ByteView bytes, qint64 start, qint64 bound) {
 
 PlaylistRef ReadPlaylistAt(ByteView bytes, qint64 start, qint64 bound) {
     const ChunkSizes sizes = ReadSizes(bytes, start, bound, kMinPlaylistBytes, "playlist");
-    return PlaylistRef{start,
-                       sizes.headerSize,
-                       sizes.totalSize,
-                       bytes.U32(start + layout::kPlaylistDataCount),
-                       bytes.U32(start + layout::kPlaylistItemCount),
-                       bytes.U8(start + layout::kPlaylistMasterFlag)};
+    const bool holdsPodcastFlag = sizes.headerSize >= layout::kPlaylistPodcastFlag + 2;
+    return PlaylistRef{
+        start,
+        sizes.headerSize,
+        sizes.totalSize,
+        bytes.U32(start + layout::kPlaylistDataCount),
+        bytes.U32(start + layout::kPlaylistItemCount),
+        bytes.U8(start + layout::kPlaylistMasterFlag),
+        holdsPodcastFlag ? bytes.U16(start + layout::kPlaylistPodcastFlag) : quint16(0)};
 }
 
 DataChunkRef ReadDataChunkAt(ByteView bytes, qint64 start, qint64 bound) {

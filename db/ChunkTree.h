@@ -56,10 +56,14 @@ struct PlaylistRef {
     quint32 dataCount = 0;
     quint32 itemCount = 0;
     quint8 masterFlag = 0;
+    quint16 podcastFlag = 0;  // 0 when the header is too short to hold it
     qint64 End() const { return start + totalSize; }
     qint64 FirstChild() const { return start + headerSize; }
-    // MasterFlag 0 and at most two data chunks: may receive songs, may be deleted.
-    bool IsOrdinary() const { return masterFlag == 0 && dataCount <= 2; }
+    // The podcast playlist: the device lists it under Podcasts, grouped by show.
+    bool IsPodcasts() const { return podcastFlag != 0; }
+    // MasterFlag 0, not the podcast playlist, and at most two data chunks: may
+    // receive songs, may be deleted.
+    bool IsOrdinary() const { return masterFlag == 0 && !IsPodcasts() && dataCount <= 2; }
 };
 
 struct DataChunkRef {

@@ -109,7 +109,8 @@ constexpr qint64 kPlaylistMasterFlag = 20;
 constexpr qint64 kPlaylistCreatedTime = 24;
 constexpr qint64 kPlaylistCreatedTime64 = 32;  // the same, 64 bits
 constexpr qint64 kPlaylistStringCount = 40;
-constexpr qint64 kPlaylistSortOrder = 44;  // 16 bits
+constexpr qint64 kPlaylistPodcastFlag = 42;  // 16 bits; 1: the podcast playlist
+constexpr qint64 kPlaylistSortOrder = 44;    // 16 bits
 constexpr quint32 kNewPlaylistHeaderSize = 108;
 
 // Item chunk ("mhip"), 76 bytes, and its position chunk: 120 bytes in all.

@@ -11,10 +11,10 @@ namespace tledit {
 int DeletePlaylistIn(tldb::DbEditBuffer& buffer, const QString& title) {
     std::vector<WriterPlaylist> targets;
     for (const WriterSection& section : ListWriterPlaylists(buffer.View())) {
-        const auto match = std::find_if(section.playlists.begin(), section.playlists.end(),
-                                        [&](const WriterPlaylist& p) {
-                                            return p.playlist.masterFlag == 0 && p.HasTitle(title);
-                                        });
+        const auto match = std::find_if(
+            section.playlists.begin(), section.playlists.end(), [&](const WriterPlaylist& p) {
+                return p.playlist.masterFlag == 0 && !p.playlist.IsPodcasts() && p.HasTitle(title);
+            });
         if (match != section.playlists.end()) targets.push_back(*match);
     }
     // Back to front: a removal moves only what lies behind it.

@@ -1,6 +1,7 @@
 #pragma once
 // Deleting a playlist: in each playlist section, the first playlist that is
-// not the master playlist and whose title equals the given one exactly is cut
+// neither the master playlist nor the podcast playlist (which the device
+// needs) and whose title equals the given one exactly is cut
 // out whole (its data chunks and items with it); the section's PlaylistCount
 // drops by one, the section and the database header shrink by its size. The
 // tracks stay.

@@ -1,6 +1,7 @@
 // tracklark-db add-to-playlist DB TITLE ID...: inserts each track id, in the
 // order given, into every ordinary playlist titled TITLE (exactly); one
-// commit for all of them.
+// commit for all of them. A title no ordinary playlist has, or an id no track
+// has, writes nothing (exit 1 with the reason).
 #include "cli/commands/Commands.h"
 
 #include "cli/CommandArguments.h"
@@ -33,13 +34,26 @@ int RunAddToPlaylistCommand(const QStringList& arguments) {
     }
     QString dbFile;
     if (auto failed = writers::ResolveWritableDb(args.at(0), dbFile)) return *failed;
-    std::vector<int> received;
-    if (const tldb::DbStatus status = tledit::AddSongsToPlaylist(dbFile, title, ids, &received);
+    tledit::PlaylistAddition addition;
+    if (const tldb::DbStatus status = tledit::AddSongsToPlaylist(dbFile, title, ids, &addition);
         !status) {
         return ReportDbStatus(status);
     }
+    if (!addition.playlistFound) {
+        PrintError(
+            QStringLiteral("no ordinary playlist titled \"%1\"; nothing written").arg(title));
+        return kExitPartial;
+    }
+    if (!addition.unknownIds.empty()) {
+        QStringList unknown;
+        for (quint32 id : addition.unknownIds)
+            unknown << QString::number(id);
+        PrintError(QStringLiteral("no track has the id%1 %2; nothing written")
+                       .arg(unknown.size() == 1 ? "" : "s", unknown.join(QStringLiteral(", "))));
+        return kExitPartial;
+    }
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        const int count = received.at(std::size_t(i));
+        const int count = addition.received.at(std::size_t(i));
         if (count == 0) {
             StdOut() << QStringLiteral("%1: not added (no playlist \"%2\" without it)\n")
                             .arg(ids.at(i), title);

@@ -4,9 +4,14 @@
 #include "tests/support/DbImageBuilder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -91,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "7: added to 2 playlists\n5: not added",
                     true},
         CommandCase{"add_bad_id", {"add-to-playlist", "DB", "Mix", "7", "five"}, 64, {}, false},
+        CommandCase{
+            "add_id_no_track_has", {"add-to-playlist", "DB", "Mix", "7", "99"}, 1, {}, false},
+        CommandCase{"add_id_zero", {"add-to-playlist", "DB", "Mix", "0"}, 1, {}, false},
+        CommandCase{"add_largest_id", {"add-to-playlist", "DB", "Mix", "4294967295"}, 1, {}, false},
+        CommandCase{"add_no_such_playlist", {"add-to-playlist", "DB", "Nope", "7"}, 1, {}, false},
+        CommandCase{"add_to_master", {"add-to-playlist", "DB", "iPod", "7"}, 1, {}, false},
         CommandCase{"rating", {"set-rating", "DB", "5", "100"}, 0, "song 5: rating 100", true},
         CommandCase{
             "rating_unknown_song", {"set-rating", "DB", "6", "100"}, 0, "no song with id 6", false},
@@ -162,6 +173,50 @@ TEST(InitCommand, CreatesACheckableDatabaseOnceAndAcceptsADeviceRootAfterwards) 
     EXPECT_EQ(again.exitCode, 2);
     EXPECT_TRUE(again.err.contains("already exists"));
     EXPECT_EQ(RunTrackLarkDb({"init", root.path(), "--name", ""}).exitCode, 64);
+}
+
+// --force replaces a database through the commit, after keeping a copy.
+TEST(InitCommand, ForceKeepsACopyOfTheReplacedDatabase) {
+    QTemporaryDir root;
+    ASSERT_EQ(RunTrackLarkDb({"init", root.path(), "--name", "Old"}).exitCode, 0);
+    ASSERT_EQ(RunTrackLarkDb({"new-playlist", root.path()}).exitCode, 0);
+    const QString dbFile = root.filePath("iPod_Control/iTunes/iTunesDB");
+    QFile file(dbFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const clitest::CliResult forced = RunTrackLarkDb({"init", root.path(), "--force"});
+    ASSERT_EQ(forced.exitCode, 0) << forced.err.toStdString();
+    const QStringList copies =
+        QDir(root.filePath("iPod_Control/iTunes")).entryList({"iTunesDB.before-init-*"});
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(root.filePath("iPod_Control/iTunes/" + copies.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), before);
+    const clitest::CliResult dump = RunTrackLarkDb({"dump", root.path()});
+    EXPECT_TRUE(dump.out.contains("iPod")) << dump.out.toStdString();
+    EXPECT_FALSE(dump.out.contains("NewiPod0"));
+}
+
+// Ten inits at once on one empty device: exactly one creates the database.
+TEST(InitCommand, OfTenAtOnceOneCreatesAndTheOthersAreRefused) {
+    QTemporaryDir root;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < 10; ++i) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(QStringLiteral(TRACKLARK_DB_PROGRAM),
+                                {"init", root.path(), "--name", QStringLiteral("Lark%1").arg(i)});
+    }
+    int created = 0, refused = 0;
+    for (auto& process : processes) {
+        ASSERT_TRUE(process->waitForFinished(60000));
+        created += process->exitCode() == 0 ? 1 : 0;
+        refused += process->exitCode() == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(refused, 9);
+    EXPECT_EQ(RunTrackLarkDb({"check", root.path()}).exitCode, 0);
 }
 
 }  // namespace

@@ -241,9 +241,9 @@ TEST(AddSongToPlaylist, LeavesPodcastGroupsAlone) {
 
 TEST(AddSongsToPlaylist, OneInsertionPerIdInTheOrderGiven) {
     dbtest::TempDb file(Image(Plain({5, 20})));
-    std::vector<int> received;
-    ASSERT_TRUE(tledit::AddSongsToPlaylist(file.path(), "Mix", {"12", "3", "12"}, &received).ok);
-    EXPECT_EQ(received, (std::vector<int>{2, 2, 0}));
+    tledit::PlaylistAddition addition;
+    ASSERT_TRUE(tledit::AddSongsToPlaylist(file.path(), "Mix", {"12", "3", "12"}, &addition).ok);
+    EXPECT_EQ(addition.received, (std::vector<int>{2, 2, 0}));
     // 12 into 5, 20: 5, 12, 20. Then 3: 3, 5, 12, 20 (refs of moved items follow +2).
     EXPECT_EQ(file.ReadBack(), Image({{3, 5, 1}, {5, 7, 2}, {12, 14, 3}, {20, 22, 4}}));
 }

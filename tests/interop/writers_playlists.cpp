@@ -194,15 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(Find(after, "Mix")->members, expected);
                        EXPECT_EQ(Find(after, "Other")->members, Find(before, "Other")->members);
                    }},
+        // The podcast playlist is no ordinary playlist: it receives no songs.
         WriterCase{
             "add_to_podcasts",
             [](const QString& file, const std::vector<quint32>& ids) {
                 return tledit::AddSongToPlaylist(file, "Podcasts", QString::number(ids[0]));
             },
-            [](const GpodDatabase&, const GpodDatabase& after, const std::vector<quint32>& ids) {
+            [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>&) {
                 const GpodPlaylist* podcasts = Find(after, "Podcasts");
                 ASSERT_NE(podcasts, nullptr);
-                EXPECT_EQ(podcasts->members, (std::vector<quint32>{ids[0], ids[4]}));
+                EXPECT_TRUE(podcasts->podcasts);
+                EXPECT_EQ(podcasts->members, Find(before, "Podcasts")->members);
             }},
         WriterCase{
             "delete_playlist",
