@@ -21,6 +21,10 @@ inline QString CommitStepName(CommitStep step) {
 void WriteFileAtomically(const QString& path, const QByteArray& bytes,
                          const platform::ReplaceOptions& options = {});
 
+// Copies the regular file `source` over `target` the same way (a database
+// backup or restore), reading it in slices. Throws DbError::Io.
+void CopyFileAtomically(const QString& source, const QString& target);
+
 // Test seam: while an object of this class lives, WriteFileAtomically fails at
 // `step` as if the operating system had refused it (music file copies are not
 // affected). Not for concurrent use.

@@ -5,7 +5,7 @@
 
 namespace device {
 
-// Copies the file `source` over `target` through the one atomic replacement
+// Copies the file `source` over `target` through the engine.s atomic
 // (platform/AtomicReplace.h): a temporary file beside the target, synced, then
 // renamed over it.
 // The target is the old file or the complete copy, never a part, also when

@@ -110,6 +110,26 @@ TEST_P(PlaylistWritersVsGpod, GpodReadsTheChangeAndOtherSectionsStay) {
     GetParam().check(before, after, ids);
 }
 
+// libgpod's podcast playlist (flag at offset 42) is no ordinary playlist: it
+// receives no songs and the file stays as libgpod wrote it.
+TEST(PodcastPlaylistVsGpod, ReceivesNoSongs) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("iTunesDB");
+    ASSERT_EQ(WriteWithGpod(Library(), file), QString());
+    GpodDatabase before;
+    ASSERT_EQ(ParseWithGpod(file, before), QString());
+    const GpodPlaylist* podcasts = Find(before, "Podcasts");
+    ASSERT_NE(podcasts, nullptr);
+    ASSERT_TRUE(podcasts->podcasts);
+    const QByteArray original = tldb::ReadDbFile(file);
+    tledit::PlaylistAddition addition;
+    ASSERT_TRUE(tledit::AddSongsToPlaylist(file, "Podcasts",
+                                           {QString::number(before.tracks.front().id)}, &addition)
+                    .ok);
+    EXPECT_FALSE(addition.playlistFound);
+    EXPECT_EQ(tldb::ReadDbFile(file), original);
+}
+
 tledit::TSongInfoType NewInfo() {
     tledit::TSongInfoType info;
     info.Title = "Zulu";
@@ -194,18 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(Find(after, "Mix")->members, expected);
                        EXPECT_EQ(Find(after, "Other")->members, Find(before, "Other")->members);
                    }},
-        // The podcast playlist is no ordinary playlist: it receives no songs.
-        WriterCase{
-            "add_to_podcasts",
-            [](const QString& file, const std::vector<quint32>& ids) {
-                return tledit::AddSongToPlaylist(file, "Podcasts", QString::number(ids[0]));
-            },
-            [](const GpodDatabase& before, const GpodDatabase& after, const std::vector<quint32>&) {
-                const GpodPlaylist* podcasts = Find(after, "Podcasts");
-                ASSERT_NE(podcasts, nullptr);
-                EXPECT_TRUE(podcasts->podcasts);
-                EXPECT_EQ(podcasts->members, Find(before, "Podcasts")->members);
-            }},
         WriterCase{
             "delete_playlist",
             [](const QString& file, const std::vector<quint32>&) {
