@@ -2,6 +2,7 @@
 
 #include "cli/CommandRegistry.h"
 #include "cli/ExitCodes.h"
+#include "cli/VisibleText.h"
 
 #include <cstdio>
 
@@ -31,7 +32,7 @@ static QString OneLine(QString text) {
 void PrintError(const QString& message) {
     // Whatever went to stdout first stays ahead of the error.
     StdOut().flush();
-    StdErr() << "tracklark-db: " << OneLine(message) << '\n';
+    StdErr() << "tracklark-db: " << VisibleText(OneLine(message)) << '\n';
     StdErr().flush();
 }
 

@@ -1,5 +1,7 @@
 #include "cli/DumpFormat.h"
 
+#include "cli/VisibleText.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,7 +43,11 @@ QJsonObject TrackToJson(const TSongInfo& song) {
 class TextTable {
 public:
     explicit TextTable(QStringList header) { rows_.push_back(std::move(header)); }
-    void AddRow(QStringList row) { rows_.push_back(std::move(row)); }
+    void AddRow(QStringList row) {
+        for (QString& cell : row)
+            cell = VisibleText(cell);
+        rows_.push_back(std::move(row));
+    }
 
     QString Render() const {
         std::vector<qsizetype> widths(rows_.front().size(), 0);

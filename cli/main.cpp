@@ -7,6 +7,9 @@
 #include "db/DeviceWriteLock.h"
 
 #include <QCoreApplication>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -66,9 +69,25 @@ void ApplyWriterWait() {
         tldb::SetWriterLockWait(std::chrono::milliseconds(qint64(seconds * 1000)));
 }
 
+// An argument that is not valid UTF-8 would reach the database with U+FFFD in
+// place of its bytes. Names of existing files are let through (the file
+// system's names are bytes).
+std::optional<int> RefuseInvalidUtf8(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(QByteArrayView(argv[i]));  // decodes when converted
+        struct stat info {};
+        if (!utf8.hasError() || ::stat(argv[i], &info) == 0) continue;
+        PrintError(QStringLiteral("argument %1 is not valid UTF-8").arg(i));
+        return kExitUsage;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (const auto refused = RefuseInvalidUtf8(argc, argv)) return *refused;
     QCoreApplication app(argc, argv);
     ApplyWriterWait();
     QCoreApplication::setApplicationName(QStringLiteral("tracklark-db"));

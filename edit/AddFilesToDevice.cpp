@@ -2,6 +2,7 @@
 
 #include "db/DbFileAccess.h"
 #include "db/MacTime.h"
+#include "edit/CopyJournal.h"
 #include "edit/CopyToDevice.h"
 #include "edit/DeviceFileName.h"
 #include "edit/MusicFolder.h"
@@ -27,6 +28,14 @@ int AddBatchResult::AddedCount() const {
 }
 
 namespace {
+
+// Audio the device can play: the kind's reader found its frames or format, and
+// a rate and a length (AAC and MPEG-4 give no rate).
+bool IsPlayable(const tlmedia::MediaFacts& facts) {
+    const bool rated = facts.sampleRate > 0 || facts.kind == tlmedia::MediaKind::Aac ||
+                       facts.kind == tlmedia::MediaKind::Mpeg4Video;
+    return facts.valid && rated && facts.durationMs > 0;
+}
 
 // AddProgress with nothing overridden, for callers that pass none.
 AddProgress& SilentProgress() {
@@ -69,6 +78,7 @@ private:
     QString folderPath_;
     qint64 databaseSize_ = 0;  // when the batch began; for the free space check
     std::optional<DeviceFolderNames> folderNames_;  // read when the first file is copied
+    std::optional<CopyJournal> journal_;            // made when the first file is copied
     PendingTracks pending_;
     QElapsedTimer sliceTimer_;
 };
@@ -88,6 +98,7 @@ void BatchRun::Run() {
     } else if (result_.status && !pending_.IsEmpty()) {
         CommitSlice();
     }
+    if (journal_) journal_->Forget();
     progress_.Status(QString());
     progress_.DiskInfoChanged();
 }
@@ -118,6 +129,11 @@ void BatchRun::AddOne(std::size_t index) {
     }
     if (!info.isFile()) return Refuse(index, AddOutcome::NotCopied, CannotCopyText(text_, name));
     const qint64 size = info.size();
+    // Read before copying: a file without audio never reaches the device, and
+    // a reader stopped on the way leaves nothing there.
+    const tlmedia::MediaFacts facts = tlmedia::ReadMediaFacts(source, *kind);
+    if (!IsPlayable(facts))
+        return Refuse(index, AddOutcome::NotPlayable, NotPlayableText(text_, name));
 
     progress_.DiskInfoChanged();
     const qint64 databaseSize = databaseSize_ + pending_.EstimatedGrowth();
@@ -130,7 +146,6 @@ void BatchRun::AddOne(std::size_t index) {
     progress_.DiskInfoChanged();
     progress_.Complete(AddCompleteText(text_, name));
 
-    const tlmedia::MediaFacts facts = tlmedia::ReadMediaFacts(source, *kind);
     if (pending_.IsEmpty()) sliceTimer_.start();
     pending_.Add(index,
                  NewTrackFromMedia(facts, text_(facts.fileTypeText),
@@ -140,13 +155,22 @@ void BatchRun::AddOne(std::size_t index) {
 
 // The device file's name when the whole file arrived under it.
 std::optional<QString> BatchRun::CopyOntoDevice(const QString& source, qint64 size) {
+    const tldb::DbStatus ready = tldb::CatchDbError([&] {
+        if (!journal_) journal_.emplace(batch_.dbFile);
+    });
+    if (!ready) return std::nullopt;
     if (!folderNames_) {
         if (!EnsureMusicFolder(folderPath_)) return std::nullopt;
         folderNames_.emplace(folderPath_);
     }
     const std::optional<QString> deviceName =
         ChooseDeviceFileName(random_, QFileInfo(source).fileName(), *folderNames_);
-    if (!deviceName || !CopyMusicFileToDevice(source, folderPath_ + u'/' + *deviceName, size))
+    if (!deviceName) return std::nullopt;
+    const QString target = folderPath_ + u'/' + *deviceName;
+    // In the journal before its first byte is written.
+    const tldb::DbStatus recorded = tldb::CatchDbError(
+        [&] { journal_->Record(DeviceLocation(batch_.folderName, *deviceName), target); });
+    if (!recorded || !CopyMusicFileToDevice(source, target, size, environment_.cancel))
         return std::nullopt;
     folderNames_->Add(*deviceName);
     return deviceName;
@@ -163,6 +187,7 @@ bool BatchRun::CommitSlice() {
     result_.status = pending_.Commit(
         batch_.dbFile, batch_.targetPlaylist, [] { return tldb::MacTimeNow(); }, result_.files);
     if (const auto committed = tldb::IdentityOfFile(batch_.dbFile)) databaseSize_ = committed->size;
+    if (journal_) journal_->Forget();  // committed, or removed by the failed commit
     return bool(result_.status);
 }
 

@@ -8,11 +8,16 @@
 //
 // The database half is all or nothing per commit. A long batch commits in
 // slices (a number of files or an interval, whichever comes first), so an
-// interruption loses little. A file enters the database only when it was
-// copied whole; a file that could not be copied is reported and the batch goes
-// on. When a commit fails or the batch is cancelled, the files copied for the
-// tracks not committed are removed again: the device keeps no music file the
-// database does not name.
+// interruption loses little. Files are copied without holding the device;
+// each slice's commit takes the writer lock and adds its tracks to the newest
+// database. A file's facts are read before it is copied, and a file in which
+// no audio is found is not copied at all. A file enters the database only
+// when it was copied whole; a file that could not be copied is reported and
+// the batch goes on. When a commit fails or the batch is cancelled, the files
+// copied for the tracks not committed are removed again, and each copy is
+// recorded in a journal before it begins (CopyJournal.h), so even a killed
+// batch leaves no music file the database does not name once the next writer
+// has run.
 //
 // Runs on the caller's thread (the window program's worker, ThreadAddSong),
 // touches no widget and reports through AddProgress. The caller re-reads the
@@ -64,6 +69,7 @@ enum class AddOutcome {
     NotEnoughSpace,  // refused by the free space check; nothing written
     NotCopied,       // the copy failed; nothing left on the device
     Unsupported,     // no music file kind by its extension; skipped silently
+    NotPlayable,     // its decoder finds no audio in it; nothing copied
     NotCommitted,    // copied, but its commit failed or the batch was cancelled; copy removed
     NotReached,      // the batch ended before this file
 };

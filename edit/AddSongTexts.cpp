@@ -29,4 +29,8 @@ QString CannotCopyText(const TextLookup& text, const QString& fileName) {
     return fileName + u' ' + text(QStringLiteral("file can not be copied!"));
 }
 
+QString NotPlayableText(const TextLookup& text, const QString& fileName) {
+    return fileName + u' ' + text(QStringLiteral("is not a playable music file"));
+}
+
 }  // namespace tledit

@@ -30,4 +30,8 @@ QString NotEnoughSpaceText(const TextLookup& text, const QString& fileName);
 // between.
 QString CannotCopyText(const TextLookup& text, const QString& fileName);
 
+// name + " " + "is not a playable music file": no audio was found in it, and
+// it was not copied.
+QString NotPlayableText(const TextLookup& text, const QString& fileName);
+
 }  // namespace tledit

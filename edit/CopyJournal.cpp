@@ -70,7 +70,8 @@ CopyJournal::CopyJournal(const QString& dbFile) {
             ::close(fd_);
             ::unlink(name.constData());
         }
-        throw tldb::DbError::Io(dbFile, QStringLiteral("cannot create a copy journal: %1").arg(why));
+        throw tldb::DbError::Io(dbFile,
+                                QStringLiteral("cannot create a copy journal: %1").arg(why));
     }
     const QString starting = QFile::decodeName(name);
     path_ = dbFile + kJournalInfix + starting.right(6);
@@ -104,9 +105,9 @@ void CopyJournal::Forget() {
 int ClearAbandonedCopies(const QString& dbFile, tldb::ByteView database) {
     const QFileInfo db(dbFile);
     const QDir folder = db.absoluteDir();
-    const QStringList journals = folder.entryList(
-        {db.fileName() + kJournalInfix + QStringLiteral("*")},
-        QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    const QStringList journals =
+        folder.entryList({db.fileName() + kJournalInfix + QStringLiteral("*")},
+                         QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     int removed = 0;
     std::optional<QSet<QString>> named;
     for (const QString& name : journals) {

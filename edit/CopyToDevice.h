@@ -3,6 +3,8 @@
 // database only for a file that arrived whole.
 #include <QString>
 
+#include <atomic>
+
 namespace tledit {
 
 // Copies `source` to `target`, never replacing an existing file. The bytes go
@@ -12,6 +14,10 @@ namespace tledit {
 // `expectedSize` (the source's size when the batch measured it: the source
 // changed meanwhile) is removed as well. True when the target now holds the
 // whole file.
-bool CopyMusicFileToDevice(const QString& source, const QString& target, qint64 expectedSize);
+// The copy goes through the one atomic replacement (platform/AtomicReplace.h),
+// synced before it is renamed into place; only a regular source file is read.
+// `cancel`, when set, abandons the copy between slices.
+bool CopyMusicFileToDevice(const QString& source, const QString& target, qint64 expectedSize,
+                           const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tledit

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/DbLayout.h"
 #include "db/DeviceWriteLock.h"
+#include "edit/CopyJournal.h"
 
 #include <memory>
 
@@ -70,6 +71,7 @@ tldb::DbEditBuffer OpenDatabaseForWriting(const QString& dbFile) {
     buffer.HoldLock(std::move(lock));
     RequireNoChecksum(buffer.View(), dbFile);
     RequireSoundDatabase(buffer.View(), dbFile);
+    ClearAbandonedCopies(dbFile, buffer.View());
     return buffer;
 }
 

@@ -14,6 +14,7 @@
 #include "cli/CommandArguments.h"
 #include "cli/DbArgument.h"
 #include "cli/ExitCodes.h"
+#include "cli/VisibleText.h"
 
 #include "db/CatalogueReaders.h"
 #include "edit/AddFilesToDevice.h"
@@ -21,10 +22,32 @@
 #include "edit/MusicFolder.h"
 #include "edit/SupportedMusicFiles.h"
 
+#include <signal.h>
+
+#include <atomic>
+
 namespace tlcli {
 namespace {
 
 using tledit::AddOutcome;
+
+// Ctrl-C, SIGTERM and SIGHUP stop the batch cleanly: the file being copied is
+// abandoned, the copies not committed are removed, what was committed stays.
+// A second signal ends the program at once (the journal covers that).
+class CancelOnSignals {
+public:
+    static inline std::atomic<bool> requested{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
+
+    CancelOnSignals() {
+        struct sigaction action {};
+        action.sa_handler = [](int) { requested.store(true); };
+        action.sa_flags = SA_RESETHAND;  // a second signal takes its default course
+        sigemptyset(&action.sa_mask);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            ::sigaction(signal, &action, nullptr);
+    }
+};
 
 QString OutcomeText(const tledit::AddedFile& file) {
     switch (file.outcome) {
@@ -36,6 +59,8 @@ QString OutcomeText(const tledit::AddedFile& file) {
             return QStringLiteral("not added: cannot be copied onto the device");
         case AddOutcome::Unsupported:
             return QStringLiteral("not added: not a music file this device takes");
+        case AddOutcome::NotPlayable:
+            return QStringLiteral("not added: not a playable music file");
         case AddOutcome::NotCommitted:
             return QStringLiteral("not added: the database was not updated; copy removed");
         case AddOutcome::NotReached:
@@ -91,9 +116,11 @@ int RunAddCommand(const QStringList& arguments) {
     }
     tledit::AddEnvironment environment;
     environment.text = tledit::EnglishKeyLookup();
+    const CancelOnSignals cancel;
+    environment.cancel = &CancelOnSignals::requested;
     const tledit::AddBatchResult result = tledit::AddFilesToDevice(batch, environment);
     for (const tledit::AddedFile& file : result.files)
-        StdOut() << file.source << ": " << OutcomeText(file) << '\n';
+        StdOut() << VisibleText(file.source) << ": " << OutcomeText(file) << '\n';
     if (!result.status) return ReportDbStatus(result.status);
     return result.AddedCount() == int(result.files.size()) ? kExitOk : kExitPartial;
 }

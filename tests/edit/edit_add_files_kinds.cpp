@@ -104,8 +104,6 @@ const KindCase kCases[] = {
      "other",
      "Some Composer",
      5},
-    {"noframes.mp3",    0,          0,  0,  0,  0, 0, 0, 0, 0, 1, 0xFFFF, 12, 0, 0, 1,
-     "MPEG audio file", "noframes", "", "", "", 3},
     {"tone.wav",       0,      2000, 2000, 352, 352, 22050u << 16, 22050, 0, 0, 0, 0, 1, 0, 0, 4,
      "WAV audio file", "tone", "",   "",   "",  3},
     // MediaInfo answers the creation time as a full date ("UTC 2008-05-01
@@ -228,6 +226,27 @@ TEST_F(AddFilesKinds, EachKindLandsInTheTrackChunkAsItsFileSays) {
             EXPECT_EQ(track->dataCount, c.dataCount);
         }
     }
+}
+
+// A file in which no MPEG audio frame is found has no audio the device could
+// play: it is refused before anything is copied, and the batch goes on.
+TEST_F(AddFilesKinds, AFileWithoutFramesIsNotPlayableAndNotCopied) {
+    addtest::Device device(tledit::BuildEmptyDatabase(QStringLiteral("iPod"), 3000000000u, 42));
+    const QByteArray before = device.Database();
+    tledit::AddEnvironment environment;
+    environment.text = tledit::EnglishKeyLookup();
+    const tledit::AddBatchResult result =
+        tledit::AddFilesToDevice({device.Root(),
+                                  device.DbFile(),
+                                  {Path("noframes.mp3"), Path("tone.wav")},
+                                  QStringLiteral("F01"),
+                                  QString()},
+                                 environment);
+    ASSERT_TRUE(result.status) << result.status.message.toStdString();
+    ASSERT_EQ(result.files.size(), 2u);
+    EXPECT_EQ(result.files[0].outcome, tledit::AddOutcome::NotPlayable);
+    EXPECT_EQ(result.files[1].outcome, tledit::AddOutcome::Added);
+    EXPECT_EQ(device.FilesIn(QStringLiteral("F01")).size(), 1);
 }
 
 }  // namespace
