@@ -9,6 +9,7 @@
 #include "edit/SupportedMusicFiles.h"
 #include "tests/edit/edit_add_files_fixtures.h"
 #include "tests/support/DbImageBuilder.h"
+#include "tests/support/SilentMp3.h"
 
 #include <gtest/gtest.h>
 
@@ -106,12 +107,13 @@ TEST_F(AddFilesBatch, WavTrackChunkIs542BytesWithThreeTexts) {
     EXPECT_TRUE(Consistent(device.Database()));
 }
 
-// a.MP3, b.txt and c.wav: the two music files land in the one folder of the
-// batch, the first as an MP3 under a name ending in ".mp3"; the device spells
+// a.MP3 (silent frames: a file without MPEG frames is not playable), b.txt
+// and c.wav: the two music files land in the one folder of the batch, the
+// first as an MP3 under a name ending in ".mp3"; the device spells
 // its control folder in capitals, and no second one is made.
 TEST_F(AddFilesBatch, MusicFilesOfTheChosenListLandInOneFolder) {
     Device device(EmptyDatabase(), QStringLiteral("IPOD_CONTROL"));
-    const QStringList chosen = {Source(QStringLiteral("a.MP3"), QByteArray(3000, 'x')),
+    const QStringList chosen = {Source(QStringLiteral("a.MP3"), dbtest::SilentMp3()),
                                 Source(QStringLiteral("b.txt"), "text"),
                                 Wav(QStringLiteral("c.wav"))};
     ScriptedRandom folderDraw{7};
