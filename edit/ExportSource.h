@@ -1,19 +1,13 @@
 #pragma once
-// The music file on the device that a song's Location names. The location is
-// a text of the database (":iPod_Control:Music:F01:ABCD.mp3"), so it is taken
-// as untrusted: it must name a regular file inside the device's root.
-#include <QHash>
+// The music file on the device that a song being copied out names, with what
+// the copy needs to know of it beforehand.
+#include "edit/SongFileOnDevice.h"
+
 #include <QString>
 
 namespace tledit {
 
-enum class SourceProblem {
-    None,
-    BadLocation,    // empty, or a step that is empty, ".", "..", or holds '/', '\' or NUL
-    Missing,        // no such file on the device
-    OutsideDevice,  // a link leads out of the device's root
-    NotAFile,       // a folder, FIFO, device node ...
-};
+using SourceProblem = SongFileProblem;
 
 struct SongSource {
     QString path;            // the real path of the file; empty unless problem is None
@@ -22,20 +16,16 @@ struct SongSource {
     SourceProblem problem = SourceProblem::None;
 };
 
-// Resolves locations below one device root. Each step is matched ignoring
-// letter case, as device file systems keep names in any case; the folders
-// found are remembered, so a batch of songs lists each folder at most once.
+// Resolves locations below one device root (see FindSongFileOnDevice),
+// remembering the folders found across the batch.
 class SongSourceResolver {
 public:
     explicit SongSourceResolver(const QString& deviceRoot);
     SongSource Resolve(const QString& location);
 
 private:
-    QString ResolveFolder(const QStringList& steps);
-
-    QString root_;                     // as given
-    QString canonicalRoot_;            // with links resolved, ending in '/'
-    QHash<QString, QString> folders_;  // lower-cased folder steps -> path found
+    QString root_;
+    SongFolderCache folders_;
 };
 
 }  // namespace tledit

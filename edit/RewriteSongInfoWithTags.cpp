@@ -6,7 +6,6 @@
 #include "edit/WriterInputs.h"
 #include "media/Id3TagWriter.h"
 #include "media/Id3TagWriterTexts.h"
-#include "platform/ProgramFolder.h"
 
 #include <QFileInfo>
 
@@ -22,32 +21,11 @@ tlmedia::SongTagTexts TagTextsOf(const TSongInfoType& info) {
                                  .composer = info.Composer};
 }
 
-bool IsSafeLocationPart(const QString& part) {
-    return !part.isEmpty() && part != u"." && part != u".." && !part.contains(u'/') &&
-           !part.contains(u'\\') && !part.contains(QChar(0));
-}
-
 }  // namespace
 
 bool CanWriteSongTags(const QString& musicFile) {
     const QFileInfo file(musicFile);
     return file.isFile() && file.suffix().compare(u"mp3", Qt::CaseInsensitive) == 0;
-}
-
-QString SongFileOnDevice(const QString& deviceRoot, const QString& location) {
-    if (deviceRoot.isEmpty() || !location.startsWith(u':')) return {};
-    QString current = deviceRoot;
-    for (const QString& part : location.mid(1).split(u':')) {
-        if (!IsSafeLocationPart(part)) return {};
-        current = platform::FindEntryIgnoringCase(current, part);
-        if (current.isEmpty()) return {};
-    }
-    // A link is followed only as far as it stays on the device.
-    const QString root = QFileInfo(deviceRoot).canonicalFilePath();
-    const QFileInfo file(current);
-    if (root.isEmpty() || !file.isFile() || !file.canonicalFilePath().startsWith(root + u'/'))
-        return {};
-    return current;
 }
 
 tldb::DbStatus RewriteSongInfoWithTags(const QString& dbFile, const QString& trackIdText,

@@ -16,13 +16,6 @@ namespace tledit {
 // ends in ".mp3", in any letter case.
 bool CanWriteSongTags(const QString& musicFile);
 
-// The existing music file of a song: its location (":iPod_Control:Music:F01:
-// ABCD.mp3", ':' between folders) looked up under `deviceRoot` one name at a
-// time, ignoring letter case. Empty when there is no such file or the location
-// could lead anywhere but inside the device ("." or "..", a slash inside a
-// name, a link pointing out).
-QString SongFileOnDevice(const QString& deviceRoot, const QString& location);
-
 struct SongInfoSaved {
     bool found = false;    // the id names a track (nothing written otherwise)
     TSongInfoType info;    // what the database now holds (placeholders gone, genre spelt)

@@ -3,6 +3,7 @@
 #include "core/LibrarySession.h"
 #include "core/SongInfoJobs.h"
 #include "edit/RewriteSongInfoWithTags.h"
+#include "edit/SongFileOnDevice.h"
 #include "language/Multilanguage.h"
 #include "media/Id3TagWriterTexts.h"
 #include "media/Id3v1Genres.h"

@@ -12,6 +12,7 @@
 #include "db/DbFileAccess.h"
 #include "edit/CurrentSongInfo.h"
 #include "edit/RewriteSongInfoWithTags.h"
+#include "edit/SongFileOnDevice.h"
 
 namespace tlcli {
 namespace {

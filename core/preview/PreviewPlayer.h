@@ -57,7 +57,7 @@ public:
     enum Shown : uint8_t { ShownPlaying = 0, ShownPaused = 1, ShownStopped = 2 };
 
     // Reports, on the GUI thread, the first of some songs' locations whose
-    // file is on the device (DeviceSongPath), with its index; -1 and an empty
+    // file is on the device (tledit::SongFileOnDevice), with its index; -1 and an empty
     // path when none is. When asked, the search has also opened the file for
     // the component (`prepared`); null: the component opens it itself.
     using Prepared = std::shared_ptr<platform::OpenedDecoder>;

@@ -1,7 +1,7 @@
 #include "core/preview/SongFileSearchJob.h"
 
 #include "core/JobRunner.h"
-#include "core/preview/DeviceSongPath.h"
+#include "edit/SongFileOnDevice.h"
 #include "platform/audio/AudioDecoder.h"
 
 namespace tlcore {
@@ -15,7 +15,7 @@ SongFileSearchJob::SongFileSearchJob(QString deviceRoot, QStringList locations, 
 
 void SongFileSearchJob::run(JobControl& control) {
     for (int index = 0; index < locations_.size() && !control.cancelled(); ++index) {
-        const QString path = DeviceSongPath(deviceRoot_, locations_[index]);
+        const QString path = tledit::SongFileOnDevice(deviceRoot_, locations_[index]);
         if (path.isEmpty()) continue;
         foundIndex_ = index;
         foundPath_ = path;

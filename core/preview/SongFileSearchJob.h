@@ -10,7 +10,7 @@ namespace tlcore {
 class JobRunner;
 
 // Looks on the device, off the GUI thread, for the first of some songs whose
-// file is there (DeviceSongPath), and opens that file for the audio player
+// file is there (tledit::SongFileOnDevice), and opens that file for the audio player
 // when asked: a device on a slow bus, or a disk that has to spin up, can take
 // its time without the window waiting. Takes no hold of the library.
 class SongFileSearchJob final : public Job {
