@@ -13,6 +13,7 @@
 #include "edit/NewTrackFromMedia.h"
 #include "edit/PlaylistSections.h"
 #include "edit/WritableDatabase.h"
+#include "language/AddSongTexts.h"
 #include "media/MediaFacts.h"
 #include "tests/support/DbImageBuilder.h"
 #include "tests/support/PcmWav.h"
@@ -79,10 +80,10 @@ QString MakeDevice(const QString& root, const QByteArray& database) {
 // the commit of the database).
 struct CopyClock final : tledit::AddProgress {
     explicit CopyClock(const QElapsedTimer& batchTimer) : timer(batchTimer) {}
-    void Status(const QString&) override {
+    void Adding(const QString&) override {
         if (firstStatusMs < 0) firstStatusMs = double(timer.nsecsElapsed()) / 1e6;
     }
-    void Complete(const QString&) override { lastCopyDoneMs = double(timer.nsecsElapsed()) / 1e6; }
+    void Copied(const QString&) override { lastCopyDoneMs = double(timer.nsecsElapsed()) / 1e6; }
     const QElapsedTimer& timer;
     double firstStatusMs = -1;  // the database is loaded, the first file starts
     double lastCopyDoneMs = 0;
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
         cpCpuMs.push_back(cp.cpuMs);
 
         tledit::AddEnvironment environment;
-        environment.text = tledit::EnglishKeyLookup();
+        environment.fileTypeText = tllang::FileTypeTexts(tllang::EnglishKeyLookup());
         QElapsedTimer timer;
         CopyClock clock(timer);
         environment.progress = &clock;

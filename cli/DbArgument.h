@@ -1,8 +1,7 @@
 #pragma once
 // The DB argument of every command: an iTunesDB file, or the root folder of a
-// device (the folder that holds iPod_Control). FAT volumes keep names in any
-// letter case, so each step of iPod_Control/iTunes/iTunesDB is matched
-// ignoring case.
+// device (the folder that holds iPod_Control), where the database is found as
+// tldb::DeviceDatabaseFile says.
 #include <QString>
 
 namespace tlcli {
@@ -14,10 +13,6 @@ struct ResolvedDb {
 
     bool ok() const { return error.isEmpty(); }
 };
-
-// The path of the entry of `folder` whose name equals `name` ignoring case
-// (an exact match preferred); empty when there is none.
-QString FindEntryIgnoringCase(const QString& folder, const QString& name);
 
 // A file argument is taken as the database as it stands (its device root is
 // found when it sits at iPod_Control/iTunes/iTunesDB). A folder argument must

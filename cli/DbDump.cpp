@@ -51,58 +51,39 @@ std::vector<quint32> ToNumbers(const QStringList& ids) {
     return numbers;
 }
 
-DbStatus ReadPlaylists(const QString& dbFile, std::vector<DumpedPlaylist>& playlists) {
-    QStringList names;
-    QStringList ordinaryNames;
-    if (DbStatus status = ReadPlaylistNames(dbFile, names, ordinaryNames); !status) return status;
-
-    std::vector<TitledPlaylist> chunks;
-    QByteArray bytes;
-    if (DbStatus status = CatchDbError([&] {
-            bytes = ReadDbFile(dbFile);
-            chunks = ListTitledPlaylists(ByteView(bytes));
-        });
-        !status) {
-        return status;
-    }
-
+// Throws DbError, as the walks do.
+std::vector<DumpedPlaylist> ReadPlaylists(ByteView bytes) {
+    const PlaylistTitles titles = ReadPlaylistTitlesFrom(bytes);
+    const std::vector<TitledPlaylist> chunks = ListTitledPlaylists(bytes);
+    std::vector<DumpedPlaylist> playlists;
     QHash<QString, int> timesSeen;
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    for (qsizetype i = 0; i < titles.all.size(); ++i) {
         DumpedPlaylist playlist;
-        playlist.title = names.at(i);
-        // The walk above visits the same chunks as ReadPlaylistNames, in order.
+        playlist.title = titles.all.at(i);
+        // The walk above visits the same chunks as ReadPlaylistTitles, in order.
         const TitledPlaylist* chunk =
             i < qsizetype(chunks.size()) && chunks[i].title == playlist.title ? &chunks[i]
                                                                               : nullptr;
         playlist.master = chunk && chunk->chunk.masterFlag != 0;
         playlist.ordinary =
-            chunk ? chunk->chunk.IsOrdinary() : ordinaryNames.contains(playlist.title);
-        if (timesSeen[playlist.title]++ == 0 || !chunk) {
-            QStringList ids;
-            bool ordinaryShown = false;
-            if (DbStatus status = ReadPlaylistTrackIds(dbFile, playlist.title, ids, ordinaryShown);
-                !status) {
-                return status;
-            }
-            playlist.trackIds = ToNumbers(ids);
-        } else if (DbStatus status = CatchDbError(
-                       [&] { playlist.trackIds = ItemTrackIds(ByteView(bytes), chunk->chunk); });
-                   !status) {
-            return status;
-        }
+            chunk ? chunk->chunk.IsOrdinary() : titles.ordinary.contains(playlist.title);
+        playlist.trackIds = timesSeen[playlist.title]++ == 0 || !chunk
+                                ? ToNumbers(ReadPlaylistItemsFrom(bytes, playlist.title).trackIds)
+                                : ItemTrackIds(bytes, chunk->chunk);
         playlists.push_back(std::move(playlist));
     }
-    return DbStatus::Ok();
+    return playlists;
 }
 
 }  // namespace
 
 DbStatus ReadDbDump(const QString& dbFile, DbDump& dump) {
     dump = {};
-    if (DbStatus status = ReadPlaylists(dbFile, dump.playlists); !status) return status;
-    QStringList songIds;
-    QStringList fileTypeNames;
-    return ReadCatalogue(dbFile, dump.tracks, songIds, fileTypeNames);
+    return CatchDbError([&] {
+        const DbFileBytes file = DbFileBytes::Read(dbFile);
+        dump.playlists = ReadPlaylists(file.View());
+        dump.tracks = ReadTrackListFrom(file.View()).songs;
+    });
 }
 
 tldb::DbStatus CheckDbFileLength(const QString& dbFile) {

@@ -1,6 +1,6 @@
 #pragma once
 // What `tracklark-db dump` prints: the catalogue as the engine's readers see
-// it, gathered through their file-reading entry points.
+// it, gathered from one read of the file.
 #include "db/DbError.h"
 #include "db/TSongInfo.h"
 
@@ -18,14 +18,15 @@ struct DumpedPlaylist {
 };
 
 struct DbDump {
-    std::vector<DumpedPlaylist> playlists;  // ReadPlaylistNames order
-    std::vector<tldb::TSongInfo> tracks;    // ReadCatalogue order
+    std::vector<DumpedPlaylist> playlists;  // ReadPlaylistTitles order
+    std::vector<tldb::TSongInfo> tracks;    // ReadTrackList order
 };
 
-// Playlists come from ReadPlaylistNames, each with the items ReadPlaylistTrackIds
+// Playlists come from ReadPlaylistTitles, each with the items ReadPlaylistItems
 // returns for its title. That reader finds a playlist by title (the first
 // match), so a title met again takes the items of its own playlist chunk,
-// read from the same section as the names. Fails when any reader fails.
+// read from the same section as the names. The file is read once; fails when
+// any reader fails.
 tldb::DbStatus ReadDbDump(const QString& dbFile, DbDump& dump);
 
 // Fails (Damaged, offset 0) when the file is shorter or longer than the total

@@ -2,52 +2,77 @@
 #include "db/ByteView.h"
 #include "db/Catalogue.h"
 #include "db/DbError.h"
+#include "db/DbResult.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-// The readers that build the catalogue from a database file. Each reads the
-// file whole within its own call (ReadDbFile), walks it in memory and holds
-// nothing open afterwards. None throws: failures come back as a DbStatus.
+// The readers that build the catalogue from a database. Each returns what it
+// read; the file forms read the file whole within their own call (DbFileBytes),
+// walk it in memory and hold nothing open afterwards. The file forms never
+// throw (failures come back with their error kind and offset); the forms over
+// bytes already in memory throw DbError.
 namespace tldb {
 
-// Status text for a database ReadPlaylistNames cannot walk (a Translate key).
-inline const QString kUnsupportedIpodMessage = QStringLiteral("Sorry ! Can not support your iPod!");
+// The playlist titles of the last section of type 2 after the first section
+// (real files list the same playlists in each such section).
+struct PlaylistTitles {
+    bool sectionFound = false;  // no such section: both lists are empty
+    QStringList all;            // every titled playlist, master included, in file order
+    QStringList ordinary;       // titles of the ordinary playlists, in file order
+};
+PlaylistTitles ReadPlaylistTitlesFrom(ByteView bytes);
+DbResult<PlaylistTitles> ReadPlaylistTitles(const QString& dbFile);
 
-// Refills `playlistNames` and `ordinaryPlaylists` from every section of type 2
-// after the first section (the last such section wins). Without such a section
-// both lists keep what they held. On any failure (the file cannot be read or
-// walked) the status carries userMessageKey = kUnsupportedIpodMessage: the
-// caller then clears DbPath and shows Translate(key); the lists keep what the
-// walk put into them.
+// The tracks of the track section in file order (none without that section).
+struct TrackList {
+    std::vector<TSongInfo> songs;
+    QStringList songIds;        // TrackIdText of every track
+    QStringList fileTypeNames;  // distinct file types; case-different texts count once
+};
+TrackList ReadTrackListFrom(ByteView bytes);
+DbResult<TrackList> ReadTrackList(const QString& dbFile);
+
+// The items of the first playlist titled exactly `title` in the first type-2
+// section after the track section. Podcast group header items (they name no
+// track) are left out.
+struct PlaylistItems {
+    bool found = false;     // a playlist has the title
+    bool ordinary = false;  // that playlist is ordinary
+    QStringList trackIds;   // decimal texts, item order
+};
+PlaylistItems ReadPlaylistItemsFrom(ByteView bytes, const QString& title);
+DbResult<PlaylistItems> ReadPlaylistItems(const QString& dbFile, const QString& title);
+
+// The window's refill forms of the readers above: they fill the catalogue's
+// lists in place, as the views expect.
+//
+// ReadPlaylistNames refills `playlistNames` and `ordinaryPlaylists`; without a
+// playlist section both lists keep what they held. On failure the lists keep
+// what the walk put into them.
 DbStatus ReadPlaylistNames(const QString& dbFile, QStringList& playlistNames,
                            QStringList& ordinaryPlaylists);
 DbStatus ReadPlaylistNames(const QString& dbFile, Catalogue& catalogue);
+void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames,
+                           QStringList& ordinaryPlaylists);
 
-// Refills `songList`, `songIds` and `fileTypeNames` from the track section.
-// On failure the lists hold the records read so far.
+// ReadCatalogue refills `songList`, `songIds` and `fileTypeNames`; on failure
+// the lists hold the records read so far.
 DbStatus ReadCatalogue(const QString& dbFile, std::vector<TSongInfo>& songList,
                        QStringList& songIds, QStringList& fileTypeNames);
 DbStatus ReadCatalogue(const QString& dbFile, Catalogue& catalogue);
+void ReadCatalogueFrom(ByteView bytes, std::vector<TSongInfo>& songList, QStringList& songIds,
+                       QStringList& fileTypeNames);
 
-// Replaces `trackIds` with the track ids (decimal texts, item order) of the
-// first playlist titled exactly `title` in the first type-2 section after the
-// track section, and sets `ordinaryPlaylistShown` for it. When no playlist has
-// the title, `trackIds` is empty and the flag is unchanged. Podcast group
-// header items (they name no track) are left out.
+// ReadPlaylistTrackIds replaces `trackIds` with the playlist's items and sets
+// `ordinaryPlaylistShown` for it; when no playlist has the title, `trackIds`
+// is empty and the flag is unchanged.
 DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStringList& trackIds,
                               bool& ordinaryPlaylistShown);
 DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStringList& trackIds,
                               Catalogue& catalogue);
-
-// The same walks over bytes already in memory; these throw DbError (fuzzing,
-// benchmarks, and engine code that has the bytes already).
-void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames,
-                           QStringList& ordinaryPlaylists);
-void ReadCatalogueFrom(ByteView bytes, std::vector<TSongInfo>& songList, QStringList& songIds,
-                       QStringList& fileTypeNames);
 void ReadPlaylistTrackIdsFrom(ByteView bytes, const QString& title, QStringList& trackIds,
                               bool& ordinaryPlaylistShown);
 

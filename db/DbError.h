@@ -44,9 +44,6 @@ struct DbStatus {
     DbErrorKind kind = DbErrorKind::Io;
     QString message;  // English detail for the log or the standard error box
     qint64 offset = -1;
-    // A message key for Translate() that the caller shows instead of `message`,
-    // where the operation prescribes one; empty otherwise.
-    QString userMessageKey;
 
     explicit operator bool() const { return ok; }
     static DbStatus Ok() { return {}; }

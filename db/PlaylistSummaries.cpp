@@ -29,12 +29,9 @@ std::vector<PlaylistSummary> ReadPlaylistSummariesFrom(ByteView bytes) {
     return summaries;
 }
 
-DbStatus ReadPlaylistSummaries(const QString& dbFile, std::vector<PlaylistSummary>& summaries) {
-    return CatchDbError([&] {
-        summaries.clear();
-        const DbFileBytes bytes = DbFileBytes::Read(dbFile);
-        summaries = ReadPlaylistSummariesFrom(bytes.View());
-    });
+DbResult<std::vector<PlaylistSummary>> ReadPlaylistSummaries(const QString& dbFile) {
+    return CatchDbResult(
+        [&] { return ReadPlaylistSummariesFrom(DbFileBytes::Read(dbFile).View()); });
 }
 
 }  // namespace tldb

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/ByteView.h"
 #include "db/DbError.h"
+#include "db/DbResult.h"
 
 #include <QString>
 
@@ -23,6 +24,6 @@ struct PlaylistSummary {
 
 // Every playlist of every section that holds playlists (types 2, 3, 5), in file order.
 std::vector<PlaylistSummary> ReadPlaylistSummariesFrom(ByteView bytes);
-DbStatus ReadPlaylistSummaries(const QString& dbFile, std::vector<PlaylistSummary>& summaries);
+DbResult<std::vector<PlaylistSummary>> ReadPlaylistSummaries(const QString& dbFile);
 
 }  // namespace tldb

@@ -102,6 +102,16 @@ void ReadCatalogueFrom(ByteView bytes, std::vector<TSongInfo>& songList, QString
     }
 }
 
+TrackList ReadTrackListFrom(ByteView bytes) {
+    TrackList tracks;
+    ReadCatalogueFrom(bytes, tracks.songs, tracks.songIds, tracks.fileTypeNames);
+    return tracks;
+}
+
+DbResult<TrackList> ReadTrackList(const QString& dbFile) {
+    return CatchDbResult([&] { return ReadTrackListFrom(DbFileBytes::Read(dbFile).View()); });
+}
+
 DbStatus ReadCatalogue(const QString& dbFile, std::vector<TSongInfo>& songList,
                        QStringList& songIds, QStringList& fileTypeNames) {
     return CatchDbError([&] {

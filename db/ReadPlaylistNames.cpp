@@ -21,31 +21,53 @@ void CollectTitles(ByteView bytes, const SectionRef& section, QStringList& playl
     }
 }
 
-}  // namespace
-
-void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames,
-                           QStringList& ordinaryPlaylists) {
+// Visits every playlist section after the first section, in file order. The
+// first section is passed over whatever its type; every later playlist section
+// refills the lists, so the last one wins (they list the same playlists in
+// real files). False when there is none.
+template <typename Visit>
+bool ForEachNamesSection(ByteView bytes, Visit&& visit) {
     const DbHeaderRef header = ReadDbHeader(bytes);
-    // The first section is passed over whatever its type; every later playlist
-    // section refills the lists (they list the same playlists in real files).
+    bool found = false;
     qint64 pos = header.headerSize;
     for (quint32 i = 0; i < header.sectionCount && pos < bytes.size(); ++i) {
         const SectionRef section = ReadSectionAt(bytes, pos, static_cast<int>(i));
         if (i > 0 && section.type == layout::kPlaylistSectionType) {
-            CollectTitles(bytes, section, playlistNames, ordinaryPlaylists);
+            visit(section);
+            found = true;
         }
         pos = section.End();
     }
+    return found;
+}
+
+}  // namespace
+
+void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames,
+                           QStringList& ordinaryPlaylists) {
+    ForEachNamesSection(bytes, [&](const SectionRef& section) {
+        CollectTitles(bytes, section, playlistNames, ordinaryPlaylists);
+    });
+}
+
+PlaylistTitles ReadPlaylistTitlesFrom(ByteView bytes) {
+    PlaylistTitles titles;
+    titles.sectionFound = ForEachNamesSection(bytes, [&](const SectionRef& section) {
+        CollectTitles(bytes, section, titles.all, titles.ordinary);
+    });
+    return titles;
+}
+
+DbResult<PlaylistTitles> ReadPlaylistTitles(const QString& dbFile) {
+    return CatchDbResult([&] { return ReadPlaylistTitlesFrom(DbFileBytes::Read(dbFile).View()); });
 }
 
 DbStatus ReadPlaylistNames(const QString& dbFile, QStringList& playlistNames,
                            QStringList& ordinaryPlaylists) {
-    DbStatus status = CatchDbError([&] {
+    return CatchDbError([&] {
         const DbFileBytes bytes = DbFileBytes::Read(dbFile);
         ReadPlaylistNamesFrom(bytes.View(), playlistNames, ordinaryPlaylists);
     });
-    if (!status) status.userMessageKey = kUnsupportedIpodMessage;
-    return status;
 }
 
 DbStatus ReadPlaylistNames(const QString& dbFile, Catalogue& catalogue) {

@@ -20,24 +20,39 @@ std::optional<PlaylistRef> FindPlaylistByTitle(ByteView bytes, const SectionRef&
 
 }  // namespace
 
-void ReadPlaylistTrackIdsFrom(ByteView bytes, const QString& title, QStringList& trackIds,
-                              bool& ordinaryPlaylistShown) {
-    trackIds.clear();
+PlaylistItems ReadPlaylistItemsFrom(ByteView bytes, const QString& title) {
+    PlaylistItems result;
     // The items are read from the first playlist section behind the track
     // section: real files put other sections (album lists, podcasts) anywhere.
     const std::optional<SectionRef> section = FindPlaylistSectionAfterTracks(bytes);
-    if (!section) return;
+    if (!section) return result;
     const std::optional<PlaylistRef> playlist = FindPlaylistByTitle(bytes, *section, title);
-    if (!playlist) return;
-    ordinaryPlaylistShown = playlist->IsOrdinary();
+    if (!playlist) return result;
+    result.found = true;
+    result.ordinary = playlist->IsOrdinary();
 
     ItemWalk items = WalkItems(bytes, *playlist);
-    trackIds.reserve(playlist->itemCount);
+    result.trackIds.reserve(playlist->itemCount);
     ItemChunkRef item;
     while (items.Next(item)) {
         if (item.IsGroupHeader()) continue;  // names a podcast group, not a track
-        trackIds.append(QString::number(item.trackId));
+        result.trackIds.append(QString::number(item.trackId));
     }
+    return result;
+}
+
+DbResult<PlaylistItems> ReadPlaylistItems(const QString& dbFile, const QString& title) {
+    return CatchDbResult(
+        [&] { return ReadPlaylistItemsFrom(DbFileBytes::Read(dbFile).View(), title); });
+}
+
+void ReadPlaylistTrackIdsFrom(ByteView bytes, const QString& title, QStringList& trackIds,
+                              bool& ordinaryPlaylistShown) {
+    trackIds.clear();
+    PlaylistItems items = ReadPlaylistItemsFrom(bytes, title);
+    if (!items.found) return;
+    ordinaryPlaylistShown = items.ordinary;
+    trackIds = std::move(items.trackIds);
 }
 
 DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStringList& trackIds,

@@ -1,5 +1,6 @@
 #include "device/DeviceFiles.h"
 
+#include "db/DeviceDatabasePath.h"
 #include "platform/ProgramFolder.h"
 
 namespace device {
@@ -9,7 +10,7 @@ QString ITunesFolder(const QString& root) {
 }
 
 QString DatabaseFile(const QString& root) {
-    return platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes/iTunesDB"));
+    return tldb::DeviceDatabaseFile(root);
 }
 
 QString BackupFile(const QString& root) {

@@ -54,7 +54,6 @@ public:
           progress_(environment.progress ? *environment.progress : SilentProgress()),
           random_(environment.random ? *environment.random : SystemRandomSource()),
           freeBytes_(environment.freeBytes ? environment.freeBytes : DriveFreeBytesProbe()),
-          text_(environment.text ? environment.text : InterfaceLanguageLookup()),
           folderPath_(MusicFolderPath(batch.deviceRoot, batch.folderName)) {}
 
     void Run();
@@ -66,7 +65,7 @@ private:
     std::optional<QString> CopyOntoDevice(const QString& source, qint64 size);
     bool CommitDue() const;
     bool CommitSlice();
-    void Refuse(std::size_t index, AddOutcome outcome, const QString& message);
+    void Refuse(std::size_t index, AddOutcome outcome, const QString& fileName);
 
     const AddBatch& batch_;
     const AddEnvironment& environment_;
@@ -74,7 +73,6 @@ private:
     AddProgress& progress_;
     RandomSource& random_;
     FreeBytesProbe freeBytes_;
-    TextLookup text_;
     QString folderPath_;
     qint64 databaseSize_ = 0;  // when the batch began; for the free space check
     std::optional<DeviceFolderNames> folderNames_;  // read when the first file is copied
@@ -99,7 +97,7 @@ void BatchRun::Run() {
         CommitSlice();
     }
     if (journal_) journal_->Forget();
-    progress_.Status(QString());
+    progress_.Finished();
     progress_.DiskInfoChanged();
 }
 
@@ -108,6 +106,8 @@ void BatchRun::Run() {
 // while files are copied; each slice takes it again for its commit.
 bool BatchRun::LoadDatabase() {
     result_.status = tldb::CatchDbError([&] {
+        if (!environment_.fileTypeText)
+            throw tldb::DbError::InvalidArgument(QStringLiteral("no file type texts given"));
         const tldb::DbEditBuffer buffer = OpenDatabaseForWriting(batch_.dbFile);
         if (!FindWriterSections(buffer.View()).trackSection) {
             throw tldb::DbError::InvalidArgument(
@@ -127,28 +127,27 @@ void BatchRun::AddOne(std::size_t index) {
         result_.files[index].outcome = AddOutcome::Unsupported;
         return;
     }
-    if (!info.isFile()) return Refuse(index, AddOutcome::NotCopied, CannotCopyText(text_, name));
+    if (!info.isFile()) return Refuse(index, AddOutcome::NotCopied, name);
     const qint64 size = info.size();
     // Read before copying: a file without audio never reaches the device, and
     // a reader stopped on the way leaves nothing there.
     const tlmedia::MediaFacts facts = tlmedia::ReadMediaFacts(source, *kind);
-    if (!IsPlayable(facts))
-        return Refuse(index, AddOutcome::NotPlayable, NotPlayableText(text_, name));
+    if (!IsPlayable(facts)) return Refuse(index, AddOutcome::NotPlayable, name);
 
     progress_.DiskInfoChanged();
     const qint64 databaseSize = databaseSize_ + pending_.EstimatedGrowth();
     if (!HasRoom(freeBytes_(batch_.deviceRoot), RoomNeededFor(size, databaseSize))) {
-        return Refuse(index, AddOutcome::NotEnoughSpace, NotEnoughSpaceText(text_, name));
+        return Refuse(index, AddOutcome::NotEnoughSpace, name);
     }
-    progress_.Status(AddingStatusText(text_, name));
+    progress_.Adding(name);
     const std::optional<QString> deviceName = CopyOntoDevice(source, size);
-    if (!deviceName) return Refuse(index, AddOutcome::NotCopied, CannotCopyText(text_, name));
+    if (!deviceName) return Refuse(index, AddOutcome::NotCopied, name);
     progress_.DiskInfoChanged();
-    progress_.Complete(AddCompleteText(text_, name));
+    progress_.Copied(name);
 
     if (pending_.IsEmpty()) sliceTimer_.start();
     pending_.Add(index,
-                 NewTrackFromMedia(facts, text_(facts.fileTypeText),
+                 NewTrackFromMedia(facts, environment_.fileTypeText(*kind),
                                    DeviceLocation(batch_.folderName, *deviceName), size),
                  folderPath_ + u'/' + *deviceName);
 }
@@ -191,9 +190,9 @@ bool BatchRun::CommitSlice() {
     return bool(result_.status);
 }
 
-void BatchRun::Refuse(std::size_t index, AddOutcome outcome, const QString& message) {
+void BatchRun::Refuse(std::size_t index, AddOutcome outcome, const QString& fileName) {
     result_.files[index].outcome = outcome;
-    progress_.Message(message);
+    progress_.Refused(outcome, fileName);
 }
 
 }  // namespace

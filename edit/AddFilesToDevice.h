@@ -19,20 +19,21 @@
 // batch leaves no music file the database does not name once the next writer
 // has run.
 //
-// Runs on the caller's thread (the window program's worker, ThreadAddSong),
-// touches no widget and reports through AddProgress. The caller re-reads the
-// catalogue afterwards.
+// Runs on the caller's thread (a worker thread of the application), reports
+// through AddProgress in kinds and file names, and holds no user-facing text. The caller re-reads
+// the catalogue afterwards.
 #include "db/DbError.h"
 #include "edit/AddProgress.h"
-#include "edit/AddSongTexts.h"
 #include "edit/FreeSpaceCheck.h"
 #include "edit/RandomSource.h"
+#include "media/MediaKind.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace tledit {
@@ -49,7 +50,9 @@ struct AddEnvironment {
     AddProgress* progress = nullptr;  // none: nothing is reported
     RandomSource* random = nullptr;   // none: SystemRandomSource()
     FreeBytesProbe freeBytes = {};    // none: DriveFreeBytes
-    TextLookup text = {};             // none: the interface language
+    // The file type text each new track stores, in the user's language
+    // (tllang::FileTypeTexts). Required: a batch without it is refused.
+    std::function<QString(tlmedia::MediaKind)> fileTypeText = {};
     // Set (from any thread): the batch stops before its next file. The slices
     // committed so far stay; the files of the slice not committed yet are
     // removed from the device again (the cancel may come because the device is
@@ -62,16 +65,6 @@ struct AddEnvironment {
     // in time rather than in a small number of files.
     int filesPerCommit = 1000;
     std::chrono::milliseconds commitInterval{10000};
-};
-
-enum class AddOutcome {
-    Added,           // copied and committed
-    NotEnoughSpace,  // refused by the free space check; nothing written
-    NotCopied,       // the copy failed; nothing left on the device
-    Unsupported,     // no music file kind by its extension; skipped silently
-    NotPlayable,     // its decoder finds no audio in it; nothing copied
-    NotCommitted,    // copied, but its commit failed or the batch was cancelled; copy removed
-    NotReached,      // the batch ended before this file
 };
 
 struct AddedFile {

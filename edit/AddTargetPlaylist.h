@@ -8,9 +8,9 @@
 
 namespace tledit {
 
-// The rule of the Add command for the playlist selected in the tree: its
+// The rule of the Add command for the playlist the user has chosen: its
 // title when that is one of `ordinaryPlaylists` (compared ignoring letter
-// case), else empty (the master playlist only). The tree shows titles as
+// case), else empty (the master playlist only). Chosen titles are shown as
 // stored, so the title is kept as given.
 QString TargetPlaylistFor(const QString& selectedTitle, const QStringList& ordinaryPlaylists);
 

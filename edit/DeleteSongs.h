@@ -22,8 +22,8 @@
 namespace tledit {
 
 struct SongDeletionView {
-    bool ordinaryPlaylistShown = false;  // the song list shows an ordinary playlist
-    QString playlistTitle;               // its title (the selected tree node's caption)
+    bool ordinaryPlaylistShown = false;  // the songs are chosen in an ordinary playlist
+    QString playlistTitle;               // that playlist's title, exactly as stored
 };
 
 struct SongDeletionSummary {

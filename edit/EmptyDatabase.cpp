@@ -4,6 +4,7 @@
 #include "db/DatabaseCommit.h"
 #include "db/DbFileAccess.h"
 #include "db/DbLayout.h"
+#include "db/DeviceDatabasePath.h"
 #include "db/DeviceWriteLock.h"
 #include "db/MacTime.h"
 #include "edit/MusicFolder.h"
@@ -103,8 +104,7 @@ tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName
         if (!QFileInfo(root).isDir()) {
             throw tldb::DbError::InvalidArgument(QStringLiteral("%1 is not a folder").arg(root));
         }
-        const QString existing =
-            platform::ResolvePathIgnoringCase(root, QStringLiteral("iPod_Control/iTunes/iTunesDB"));
+        const QString existing = tldb::DeviceDatabaseFile(root);
         if (QFileInfo::exists(existing) && !replaceExisting) RefuseExisting(existing);
         const QString control = EnsureFolder(root, QStringLiteral("iPod_Control"), nullptr);
         const QString itunes = EnsureFolder(control, QStringLiteral("iTunes"), nullptr);

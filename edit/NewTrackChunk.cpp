@@ -21,7 +21,7 @@ struct KindValues {
     quint32 mediaKind;
 };
 
-// Indexed by NewTrackKind.
+// Indexed by tlmedia::MediaKind.
 constexpr std::array<KindValues, 4> kKinds{{
     {0x4D344120, 0xFFFF, 51, 1, 2},  // AAC "M4A "
     {0x4D503320, 0xFFFF, 12, 0, 1},  // MP3 "MP3 "
@@ -33,8 +33,8 @@ constexpr std::array<KindValues, 4> kKinds{{
 tldb::ChunkMark AppendHeader(tldb::ChunkWriter& writer, const NewTrackFacts& facts, quint32 trackId,
                              quint32 modifiedTime, quint32 addedTime) {
     const KindValues& kind = kKinds[static_cast<std::size_t>(facts.kind)];
-    const bool mp3 = facts.kind == NewTrackKind::Mp3;
-    const bool sampleRateAtOffset136 = mp3 || facts.kind == NewTrackKind::Wav;
+    const bool mp3 = facts.kind == tlmedia::MediaKind::Mp3;
+    const bool sampleRateAtOffset136 = mp3 || facts.kind == tlmedia::MediaKind::Wav;
     const tldb::ChunkMark header = writer.Open("mhit", layout::kNewTrackHeaderSize);
     writer.SetU32(header, layout::kTrackId, trackId);
     writer.SetU32(header, layout::kTrackAlwaysOne, 1);
@@ -57,7 +57,7 @@ tldb::ChunkMark AppendHeader(tldb::ChunkWriter& writer, const NewTrackFacts& fac
     writer.SetU16(header, layout::kTrackKindMarker146, kind.marker146);
     writer.SetU8(header, layout::kTrackAlwaysTwo, 2);
     writer.SetU64(header, layout::kTrackFixedValueAgain, layout::kTrackFixedValueBits);
-    writer.SetU8(header, layout::kTrackVideoFlag, facts.kind == NewTrackKind::Mpeg4Video ? 1 : 0);
+    writer.SetU8(header, layout::kTrackVideoFlag, facts.kind == tlmedia::MediaKind::Mpeg4Video ? 1 : 0);
     writer.SetU8(header, layout::kTrackAlwaysOneByte, 1);
     writer.SetU32(header, layout::kTrackAlways528, 528);
     writer.SetU32(header, layout::kTrackMediaKind, kind.mediaKind);

@@ -1,19 +1,17 @@
 #pragma once
 // The track chunk of a newly added music file: a 328-byte header and its
 // string data chunks, built from the facts read from the file.
+#include "media/MediaKind.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace tledit {
 
-// The kinds of music file, numbered by the file's place in the sorted table of
-// supported extensions (".m4a", ".mp3", ".mp4", ".wav").
-enum class NewTrackKind : int { Aac = 0, Mp3 = 1, Mpeg4Video = 2, Wav = 3 };
-
 // What is written about one file. Empty texts and zero numbers mean "the file
 // gave none". The media readers' results are turned into this record.
 struct NewTrackFacts {
-    NewTrackKind kind = NewTrackKind::Mp3;
+    tlmedia::MediaKind kind = tlmedia::MediaKind::Mp3;
     QString title;   // always written, even when empty
     QString artist;  // the five optional texts: written when not empty
     QString album;

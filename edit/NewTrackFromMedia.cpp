@@ -2,24 +2,10 @@
 
 namespace tledit {
 
-NewTrackKind NewTrackKindOf(tlmedia::MediaKind kind) {
-    switch (kind) {
-        case tlmedia::MediaKind::Aac:
-            return NewTrackKind::Aac;
-        case tlmedia::MediaKind::Mp3:
-            return NewTrackKind::Mp3;
-        case tlmedia::MediaKind::Mpeg4Video:
-            return NewTrackKind::Mpeg4Video;
-        case tlmedia::MediaKind::Wav:
-            return NewTrackKind::Wav;
-    }
-    return NewTrackKind::Mp3;
-}
-
 NewTrackFacts NewTrackFromMedia(const tlmedia::MediaFacts& facts, const QString& fileTypeText,
                                 const QString& location, qint64 fileSize) {
     NewTrackFacts track;
-    track.kind = NewTrackKindOf(facts.kind);
+    track.kind = facts.kind;
     track.title = facts.title;
     track.artist = facts.artist;
     track.album = facts.album;

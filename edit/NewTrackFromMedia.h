@@ -8,8 +8,6 @@
 
 namespace tledit {
 
-NewTrackKind NewTrackKindOf(tlmedia::MediaKind kind);
-
 // Texts and numbers as read (each file from a fresh record, so nothing is
 // carried over from the file before); `fileTypeText` is the kind's text in the
 // interface language; `fileSize` is cut to the 32 bits the track chunk holds.

@@ -26,9 +26,6 @@ MediaFacts ReadFactsOfKind(const QString& path, MediaKind kind) {
 MediaFacts ReadMediaFacts(const QString& path, MediaKind kind) {
     MediaFacts facts = ReadFactsOfKind(path, kind);
     facts.kind = kind;
-    facts.fileTypeCode = FileTypeCodeOf(kind);
-    facts.fileTypeText = FileTypeTextOf(kind);
-    facts.mediaKindCode = MediaKindCodeOf(kind);
     return facts;
 }
 

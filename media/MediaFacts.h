@@ -34,11 +34,6 @@ struct MediaFacts {
     quint32 sampleRateFixed = 0;  // Hz × 65536 (wraps above 65535 Hz, as the 32-bit field does)
     quint32 sampleRate = 0;       // Hz for MP3 and WAV; 0 for AAC and MPEG-4
     bool vbr = false;             // MP3 only: a variable bit rate header (Xing, VBRI) was found
-
-    // By kind alone (see MediaKind.h); the file type text is the English one.
-    quint32 fileTypeCode = 0;
-    QString fileTypeText{};
-    quint32 mediaKindCode = 0;
 };
 
 // Reads the facts of one file of the given kind. Never fails: a file that

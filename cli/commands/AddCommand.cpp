@@ -21,6 +21,7 @@
 #include "edit/AddTargetPlaylist.h"
 #include "edit/MusicFolder.h"
 #include "edit/SupportedMusicFiles.h"
+#include "language/AddSongTexts.h"
 
 #include <signal.h>
 
@@ -73,12 +74,12 @@ QString OutcomeText(const tledit::AddedFile& file) {
 // error line) when there is none or the database cannot be read.
 bool FindTargetPlaylist(const QString& dbFile, const QString& typed, QString& target,
                         int& exitCode) {
-    QStringList names, ordinary;
-    if (const tldb::DbStatus status = tldb::ReadPlaylistNames(dbFile, names, ordinary); !status) {
-        exitCode = ReportDbStatus(status);
+    const tldb::DbResult<tldb::PlaylistTitles> titles = tldb::ReadPlaylistTitles(dbFile);
+    if (!titles) {
+        exitCode = ReportDbStatus(titles.status());
         return false;
     }
-    target = tledit::StoredOrdinaryPlaylistTitle(typed, ordinary);
+    target = tledit::StoredOrdinaryPlaylistTitle(typed, titles->ordinary);
     if (target.isEmpty()) {
         PrintError(QStringLiteral("no ordinary playlist titled \"%1\"; nothing added").arg(typed));
         exitCode = kExitPartial;
@@ -115,7 +116,7 @@ int RunAddCommand(const QStringList& arguments) {
             return exitCode;
     }
     tledit::AddEnvironment environment;
-    environment.text = tledit::EnglishKeyLookup();
+    environment.fileTypeText = tllang::FileTypeTexts(tllang::EnglishKeyLookup());
     const CancelOnSignals cancel;
     environment.cancel = &CancelOnSignals::requested;
     const tledit::AddBatchResult result = tledit::AddFilesToDevice(batch, environment);

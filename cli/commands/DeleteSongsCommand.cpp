@@ -11,6 +11,7 @@
 
 #include "db/PlaylistSummaries.h"
 #include "edit/DeleteSongs.h"
+#include "edit/WriterInputs.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,22 +22,23 @@ namespace {
 
 const char* const kName = "delete-songs";
 
+// The rule of the edit library (ParseTrackIdText); a refusal here gets this
+// command's own wording.
 bool IsTrackIdText(const QString& text) {
-    if (text.isEmpty() ||
-        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    try {
+        tledit::ParseTrackIdText(text);
+        return true;
+    } catch (const tldb::DbError&) {
         return false;
     }
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok, 10);
-    return ok && value <= std::numeric_limits<quint32>::max();
 }
 
 // Whether an ordinary playlist carries exactly this title.
 std::optional<int> RequireOrdinaryPlaylist(const QString& dbFile, const QString& title) {
-    std::vector<tldb::PlaylistSummary> playlists;
-    if (const tldb::DbStatus status = tldb::ReadPlaylistSummaries(dbFile, playlists); !status) {
-        return ReportDbStatus(status);
-    }
+    const tldb::DbResult<std::vector<tldb::PlaylistSummary>> read =
+        tldb::ReadPlaylistSummaries(dbFile);
+    if (!read) return ReportDbStatus(read.status());
+    const std::vector<tldb::PlaylistSummary>& playlists = read.value();
     const bool found =
         std::any_of(playlists.begin(), playlists.end(), [&](const tldb::PlaylistSummary& playlist) {
             return playlist.ordinary && playlist.hasTitle && playlist.title == title;

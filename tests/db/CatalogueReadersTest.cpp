@@ -144,8 +144,8 @@ TEST(ReadCatalogue, ADamagedTrackEndsTheReadWithTheTracksBeforeIt) {
     Catalogue catalogue;
     const DbStatus status = ReadCatalogue(file.path(), catalogue);
     EXPECT_FALSE(status);
+    EXPECT_EQ(status.kind, DbErrorKind::Damaged);
     EXPECT_EQ(status.offset, db.trackStarts[2]);
-    EXPECT_TRUE(status.userMessageKey.isEmpty());  // the caller's standard error box applies
     EXPECT_EQ(catalogue.SongIds, (QStringList{"1", "2"}));
     EXPECT_EQ(catalogue.SongList.size(), 2u);
 }
@@ -202,7 +202,7 @@ TEST(ReadPlaylistNames, WithoutPlaylistSectionTheListsKeepWhatTheyHeld) {
     EXPECT_EQ(ordinary, QStringList{"kept too"});
 }
 
-TEST(ReadPlaylistNames, ADamagedWalkAsksToDropTheDatabaseAndKeepsWhatWasRead) {
+TEST(ReadPlaylistNames, ADamagedWalkFailsNamingTheChunkAndKeepsWhatWasRead) {
     BuiltDb db = DbImageBuilder()
                      .Tracks({Track(1)})
                      .Playlists({Playlist("First"), Playlist("Second")})
@@ -212,19 +212,18 @@ TEST(ReadPlaylistNames, ADamagedWalkAsksToDropTheDatabaseAndKeepsWhatWasRead) {
     QStringList names{"old"}, ordinary{"old"};
     const DbStatus status = ReadPlaylistNames(file.path(), names, ordinary);
     EXPECT_FALSE(status);
-    EXPECT_EQ(status.userMessageKey, "Sorry ! Can not support your iPod!");
     EXPECT_EQ(status.kind, DbErrorKind::Damaged);
     EXPECT_EQ(status.offset, db.playlistStarts[1]);
     EXPECT_EQ(names, QStringList{"First"});
 }
 
-TEST(ReadPlaylistNames, AMissingFileIsAFailureWithTheSameMessage) {
+TEST(ReadPlaylistNames, AMissingFileIsAnIoFailure) {
     QStringList names, ordinary;
     const DbStatus status =
         ReadPlaylistNames(QStringLiteral("/nonexistent/iTunesDB"), names, ordinary);
     EXPECT_FALSE(status);
     EXPECT_EQ(status.kind, DbErrorKind::Io);
-    EXPECT_EQ(status.userMessageKey, kUnsupportedIpodMessage);
+    EXPECT_EQ(status.offset, -1);
 }
 
 TEST(ReadPlaylistTrackIds, ReturnsTheItemsOfTheFirstPlaylistWithTheExactTitle) {
@@ -341,6 +340,83 @@ TEST(Readers, ReadTheSameFromMemory) {
     EXPECT_EQ(names, (QStringList{"iPod", "Favourites", "Road Trip"}));
     EXPECT_EQ(ordinary, (QStringList{"Favourites", "Road Trip"}));
     EXPECT_EQ(items, ids);
+}
+
+// The value readers return what the refill forms put into the lists.
+TEST(ValueReaders, ReturnWhatTheRefillFormsFill) {
+    const QByteArray bytes = BuildSyntheticDatabase(25);
+    TempDb file(bytes);
+    Catalogue catalogue;
+    ASSERT_TRUE(ReadPlaylistNames(file.path(), catalogue));
+    ASSERT_TRUE(ReadCatalogue(file.path(), catalogue));
+
+    const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(file.path());
+    ASSERT_TRUE(titles) << titles.status().message.toStdString();
+    EXPECT_TRUE(titles->sectionFound);
+    EXPECT_EQ(titles->all, catalogue.PlaylistNames);
+    EXPECT_EQ(titles->ordinary, catalogue.OrdinaryPlaylists);
+
+    const DbResult<TrackList> tracks = ReadTrackList(file.path());
+    ASSERT_TRUE(tracks);
+    EXPECT_EQ(tracks->songIds, catalogue.SongIds);
+    EXPECT_EQ(tracks->fileTypeNames, catalogue.FileTypeNames);
+    ASSERT_EQ(tracks->songs.size(), catalogue.SongList.size());
+    EXPECT_EQ(tracks->songs.back().Texts, catalogue.SongList.back().Texts);
+
+    const DbResult<PlaylistItems> road = ReadPlaylistItems(file.path(), "Road Trip");
+    ASSERT_TRUE(road);
+    EXPECT_TRUE(road->found);
+    EXPECT_TRUE(road->ordinary);
+    bool shown = false;
+    EXPECT_EQ(road->trackIds, TrackIdsOf(bytes, "Road Trip", shown));
+    const DbResult<PlaylistItems> none = ReadPlaylistItems(file.path(), "road trip");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->found);
+    EXPECT_TRUE(none->trackIds.isEmpty());
+}
+
+TEST(ValueReaders, WithoutTheSectionTheyReadNothingFound) {
+    TempDb file(DbImageBuilder().RawSection(4, {}).Playlists({Playlist("P")}, 3).Build().bytes);
+    const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(file.path());
+    ASSERT_TRUE(titles);
+    EXPECT_FALSE(titles->sectionFound);
+    EXPECT_TRUE(titles->all.isEmpty());
+    const DbResult<TrackList> tracks = ReadTrackList(file.path());
+    ASSERT_TRUE(tracks);
+    EXPECT_TRUE(tracks->songs.empty());
+    const DbResult<PlaylistItems> items = ReadPlaylistItems(file.path(), "P");
+    ASSERT_TRUE(items);
+    EXPECT_FALSE(items->found);
+}
+
+// A failure carries the kind and the offset of the chunk, and no value.
+TEST(ValueReaders, AFailureCarriesItsKindAndOffset) {
+    BuiltDb db = DbImageBuilder()
+                     .Tracks({Track(1), Track(2), Track(3)})
+                     .Playlists({Playlist("First").Items({1}), Playlist("Second").Items({2})})
+                     .Build();
+    db.SetU32(db.trackStarts[1] + 8, 0);
+    db.SetU32(db.playlistStarts[1] + 8, 0xFFFFFF);
+    TempDb file(db.bytes);
+    const struct {
+        const char* reader;
+        DbStatus status;
+        DbErrorKind kind;
+        qint64 offset;
+    } cases[] = {
+        {"titles", ReadPlaylistTitles(file.path()).status(), DbErrorKind::Damaged,
+         db.playlistStarts[1]},
+        {"tracks", ReadTrackList(file.path()).status(), DbErrorKind::Damaged, db.trackStarts[1]},
+        {"items", ReadPlaylistItems(file.path(), "Second").status(), DbErrorKind::Damaged,
+         db.playlistStarts[1]},
+        {"missing file", ReadTrackList(QStringLiteral("/nonexistent/iTunesDB")).status(),
+         DbErrorKind::Io, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.status) << c.reader;
+        EXPECT_EQ(c.status.kind, c.kind) << c.reader;
+        EXPECT_EQ(c.status.offset, c.offset) << c.reader << ": " << c.status.message.toStdString();
+    }
 }
 
 }  // namespace

@@ -28,14 +28,11 @@ BuiltDb SampleDb() {
 // Runs every reader over the bytes in memory. Returns the error of the first
 // one that fails, or none; anything but a DbError escapes and fails the test.
 std::optional<DbError> RunReaders(ByteView bytes) {
-    std::vector<TSongInfo> songs;
-    QStringList ids, types, names, ordinary, items;
-    bool shown = false;
     CheckDatabase(bytes);  // reports, never throws
     try {
-        ReadCatalogueFrom(bytes, songs, ids, types);
-        ReadPlaylistNamesFrom(bytes, names, ordinary);
-        ReadPlaylistTrackIdsFrom(bytes, "Library", items, shown);
+        ReadTrackListFrom(bytes);
+        ReadPlaylistTitlesFrom(bytes);
+        ReadPlaylistItemsFrom(bytes, "Library");
     } catch (const DbError& error) {
         return error;
     }
@@ -124,8 +121,12 @@ TEST(DamagedFiles, EmptyAndTinyFilesAreErrorsToo) {
         EXPECT_TRUE(RunReaders(ByteView(bytes))) << bytes.size();
         TempDb file(bytes);
         Catalogue catalogue;
-        EXPECT_FALSE(ReadCatalogue(file.path(), catalogue));
-        EXPECT_FALSE(ReadPlaylistNames(file.path(), catalogue));
+        for (const DbStatus& status :
+             {ReadCatalogue(file.path(), catalogue), ReadPlaylistNames(file.path(), catalogue),
+              ReadTrackList(file.path()).status(), ReadPlaylistTitles(file.path()).status()}) {
+            EXPECT_FALSE(status) << bytes.size();
+            EXPECT_EQ(status.kind, DbErrorKind::Damaged) << bytes.size();
+        }
     }
 }
 
@@ -144,9 +145,12 @@ TEST(DamagedFiles, RandomCorruptionNeverEscapesAsAnythingButTheError) {
             const quint32 kind = next() % 3;
             bytes[pos] = static_cast<char>(kind == 0 ? 0 : kind == 1 ? 0xFF : next());
         }
-        RunReaders(ByteView(bytes));  // any outcome but a crash, a hang or a foreign exception
+        // Any outcome but a crash, a hang or a foreign exception; a refusal is
+        // always the damaged kind (the bytes are in memory: no I/O to fail).
+        if (const std::optional<DbError> error = RunReaders(ByteView(bytes))) {
+            EXPECT_EQ(error->kind(), DbErrorKind::Damaged) << "round " << round;
+        }
     }
-    SUCCEED();
 }
 
 }  // namespace

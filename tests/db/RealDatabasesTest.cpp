@@ -62,8 +62,9 @@ TEST(RealDatabases, ReadEveryTrackAndTheMasterPlaylist) {
             EXPECT_TRUE(known.contains(id)) << c.file << " item " << id.toStdString();
         EXPECT_FALSE(catalogue.OrdinaryPlaylistShown) << c.file;  // the master playlist
 
-        std::vector<PlaylistSummary> summaries;
-        ASSERT_TRUE(ReadPlaylistSummaries(path, summaries)) << c.file;
+        const DbResult<std::vector<PlaylistSummary>> read = ReadPlaylistSummaries(path);
+        ASSERT_TRUE(read) << c.file;
+        const std::vector<PlaylistSummary>& summaries = read.value();
         EXPECT_TRUE(std::any_of(summaries.begin(), summaries.end(), [](const PlaylistSummary& s) {
             return s.masterFlag == 1;
         })) << c.file;

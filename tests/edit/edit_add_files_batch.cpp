@@ -3,10 +3,10 @@
 #include "db/CatalogueReaders.h"
 #include "db/DbCheck.h"
 #include "edit/AddFilesToDevice.h"
-#include "edit/AddSongTexts.h"
 #include "edit/EmptyDatabase.h"
 #include "edit/MusicFolder.h"
 #include "edit/SupportedMusicFiles.h"
+#include "language/AddSongTexts.h"
 #include "tests/edit/edit_add_files_fixtures.h"
 #include "tests/support/DbImageBuilder.h"
 #include "tests/support/SilentMp3.h"
@@ -44,7 +44,8 @@ struct Batch {
         environment.random = &random;
         if (!environment.freeBytes)
             environment.freeBytes = [](const QString&) { return kPlentyOfRoom; };
-        if (!environment.text) environment.text = tledit::EnglishKeyLookup();
+        if (!environment.fileTypeText)
+            environment.fileTypeText = tllang::FileTypeTexts(tllang::EnglishKeyLookup());
         return tledit::AddFilesToDevice({device.Root(), device.DbFile(), files, folder, target},
                                         environment);
     }
@@ -158,7 +159,7 @@ TEST_F(AddFilesBatch, AFileThatDoesNotFitIsReportedAndTheBatchGoesOn) {
         batch.environment.freeBytes = [&](const QString&) {
             return ++probes == 2 ? secondSize + c.extraRoom : kPlentyOfRoom;
         };
-        batch.environment.text = [](const QString& key) {
+        batch.progress.text = [](const QString& key) {
             if (key == QStringLiteral("You do not have enough disk space,"))
                 return QStringLiteral("No room for ");
             if (key == QStringLiteral("file can not add!")) return QStringLiteral(": not added");

@@ -6,6 +6,7 @@
 #include "edit/AddProgress.h"
 #include "edit/RandomSource.h"
 #include "edit/TrackLookup.h"
+#include "language/AddSongTexts.h"
 
 #include "tests/support/PcmWav.h"
 
@@ -86,16 +87,24 @@ struct ZeroRandom final : tledit::RandomSource {
     quint32 Below(quint32) override { return 0; }
 };
 
+// Records what the batch reports, worded as the window would word it (with
+// `text`, English by default); the status is cleared (an empty text) at the end.
 struct RecordingProgress final : tledit::AddProgress {
     QStringList statuses, completions, messages;
     int diskInfoRefreshes = 0;
     std::function<void()> onComplete;
-    void Status(const QString& text) override { statuses << text; }
-    void Complete(const QString& text) override {
-        completions << text;
+    tllang::TextLookup text = tllang::EnglishKeyLookup();
+    void Adding(const QString& fileName) override {
+        statuses << tllang::AddingStatusText(text, fileName);
+    }
+    void Finished() override { statuses << QString(); }
+    void Copied(const QString& fileName) override {
+        completions << tllang::AddCompleteText(text, fileName);
         if (onComplete) onComplete();
     }
-    void Message(const QString& text) override { messages << text; }
+    void Refused(tledit::AddOutcome refusal, const QString& fileName) override {
+        messages << tllang::AddRefusalText(text, refusal, fileName);
+    }
     void DiskInfoChanged() override { ++diskInfoRefreshes; }
 };
 

@@ -187,7 +187,7 @@ TEST_F(AddFilesKinds, EachKindLandsInTheTrackChunkAsItsFileSays) {
         random.Push({quint32(i), 0, 0, 0});  // distinct names
     tledit::AddEnvironment environment;
     environment.random = &random;
-    environment.text = tledit::EnglishKeyLookup();
+    environment.fileTypeText = tllang::FileTypeTexts(tllang::EnglishKeyLookup());
     const tledit::AddBatchResult result = tledit::AddFilesToDevice(
         {device.Root(), device.DbFile(), files, QStringLiteral("F01"), QString()}, environment);
     ASSERT_TRUE(result.status) << result.status.message.toStdString();
@@ -234,7 +234,7 @@ TEST_F(AddFilesKinds, AFileWithoutFramesIsNotPlayableAndNotCopied) {
     addtest::Device device(tledit::BuildEmptyDatabase(QStringLiteral("iPod"), 3000000000u, 42));
     const QByteArray before = device.Database();
     tledit::AddEnvironment environment;
-    environment.text = tledit::EnglishKeyLookup();
+    environment.fileTypeText = tllang::FileTypeTexts(tllang::EnglishKeyLookup());
     const tledit::AddBatchResult result =
         tledit::AddFilesToDevice({device.Root(),
                                   device.DbFile(),

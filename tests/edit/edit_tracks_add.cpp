@@ -19,7 +19,7 @@
 
 using namespace dbtest;
 using tledit::NewTrackFacts;
-using tledit::NewTrackKind;
+using tlmedia::MediaKind;
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(AddTracks, TheWavExampleGivesA542ByteChunk) {
 // Every byte of the header, by kind: the named fields, zero elsewhere.
 TEST(AddTracks, HeaderFieldsByKind) {
     struct Case {
-        NewTrackKind kind;
+        MediaKind kind;
         QByteArray codeBytes;  // offset 24, as in the file
         quint8 at28, at29;
         quint16 at126;
@@ -75,10 +75,10 @@ TEST(AddTracks, HeaderFieldsByKind) {
         quint32 mediaKind;
     };
     const std::vector<Case> cases = {
-        {NewTrackKind::Mp3, QByteArray("\x20\x33\x50\x4D", 4), 1, 1, 0xFFFF, 48000, 12, 0, 0, 1},
-        {NewTrackKind::Aac, QByteArray("\x20\x41\x34\x4D", 4), 0, 0, 0xFFFF, 0, 51, 1, 0, 2},
-        {NewTrackKind::Mpeg4Video, QByteArray("\x20\x34\x50\x4D", 4), 0, 0, 0xFFFF, 0, 51, 1, 1, 2},
-        {NewTrackKind::Wav, QByteArray("\x20\x56\x41\x57", 4), 0, 0, 0, 48000, 1, 0, 0, 4},
+        {MediaKind::Mp3, QByteArray("\x20\x33\x50\x4D", 4), 1, 1, 0xFFFF, 48000, 12, 0, 0, 1},
+        {MediaKind::Aac, QByteArray("\x20\x41\x34\x4D", 4), 0, 0, 0xFFFF, 0, 51, 1, 0, 2},
+        {MediaKind::Mpeg4Video, QByteArray("\x20\x34\x50\x4D", 4), 0, 0, 0xFFFF, 0, 51, 1, 1, 2},
+        {MediaKind::Wav, QByteArray("\x20\x56\x41\x57", 4), 0, 0, 0, 48000, 1, 0, 0, 4},
     };
     for (const Case& c : cases) {
         NewTrackFacts facts = Mp3("t");

@@ -89,9 +89,6 @@ TEST_F(Mp3Files, FrameFactsByEncoding) {
             EXPECT_EQ(facts.bitRateKbps, c.bitRateKbps);
         }
         EXPECT_EQ(facts.kind, MediaKind::Mp3);
-        EXPECT_EQ(facts.fileTypeCode, 0x4D503320u);
-        EXPECT_EQ(facts.fileTypeText, u"MPEG audio file"_s);
-        EXPECT_EQ(facts.mediaKindCode, 1u);
         EXPECT_EQ(facts.title, QFileInfo(name).completeBaseName());
     }
 }
@@ -206,7 +203,6 @@ TEST(Mp3WithoutFrames, RandomBytesAndEmptyFileHaveOnlyATitle) {
         EXPECT_FALSE(facts.vbr);
         EXPECT_TRUE(facts.artist.isEmpty());
         EXPECT_TRUE(facts.genre.isEmpty());
-        EXPECT_EQ(facts.fileTypeText, u"MPEG audio file"_s);
     }
 }
 

@@ -141,9 +141,7 @@ TEST_F(Mp4Files, TaggedAacWithNonAsciiName) {
     EXPECT_LT(facts.bitRateKbps, 160u);
     EXPECT_EQ(facts.sampleRateFixed, 44100u * 65536);
     EXPECT_EQ(facts.sampleRate, 0u);
-    EXPECT_EQ(facts.fileTypeCode, 0x4D344120u);
-    EXPECT_EQ(facts.fileTypeText, u"AAC audio file"_s);
-    EXPECT_EQ(facts.mediaKindCode, 2u);
+    EXPECT_EQ(facts.kind, MediaKind::Aac);
 }
 
 // Two audio streams must not run their rates together ("2205044100").
@@ -153,7 +151,7 @@ TEST_F(Mp4Files, VideoWithTwoAudioStreamsTakesTheFirstRate) {
     EXPECT_EQ(facts.sampleRateFixed, 22050u * 65536);
     EXPECT_EQ(facts.title, u"two streams"_s);
     EXPECT_TRUE(facts.artist.isEmpty());
-    EXPECT_EQ(facts.fileTypeText, u"MPEG-4 video file"_s);
+    EXPECT_EQ(facts.kind, MediaKind::Mpeg4Video);
 }
 
 TEST(Mp4Facts, MissingFileGivesTitleOnly) {

@@ -88,7 +88,7 @@ TEST(Id3v1TitleText, CutsToThirtyCharactersAndDropsTrailingBlanks) {
     EXPECT_EQ(WithoutOuterBlanks(u" \t Art \n"_s), u"Art"_s);
 }
 
-TEST(MediaKind, ExtensionPositionsAndKindWords) {
+TEST(MediaKind, ExtensionPositions) {
     EXPECT_EQ(MediaKindOfFileName(u"a.M4A"_s), MediaKind::Aac);
     EXPECT_EQ(MediaKindOfFileName(u"a.MP3"_s), MediaKind::Mp3);
     EXPECT_EQ(MediaKindOfFileName(u"x.y.mp4"_s), MediaKind::Mpeg4Video);
@@ -97,9 +97,4 @@ TEST(MediaKind, ExtensionPositionsAndKindWords) {
     EXPECT_FALSE(MediaKindOfFileName(u"mp3"_s).has_value());
     EXPECT_EQ(int(MediaKind::Aac), 0);
     EXPECT_EQ(int(MediaKind::Wav), 3);
-    EXPECT_EQ(FileTypeCodeOf(MediaKind::Mp3), 0x4D503320u);
-    EXPECT_EQ(FileTypeCodeOf(MediaKind::Wav), 0x57415620u);
-    EXPECT_EQ(FileTypeTextOf(MediaKind::Mpeg4Video), u"MPEG-4 video file"_s);
-    EXPECT_EQ(MediaKindCodeOf(MediaKind::Wav), 4u);
-    EXPECT_EQ(MediaKindCodeOf(MediaKind::Aac), 2u);
 }

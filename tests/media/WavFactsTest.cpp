@@ -53,8 +53,7 @@ TEST(WavFacts, HeaderFactsAndValidity) {
         EXPECT_TRUE(facts.artist.isEmpty() && facts.genre.isEmpty() && facts.composer.isEmpty());
         EXPECT_EQ(facts.year, 0u);
         EXPECT_FALSE(facts.vbr);
-        EXPECT_EQ(facts.fileTypeText, u"WAV audio file"_s);
-        EXPECT_EQ(facts.mediaKindCode, 4u);
+        EXPECT_EQ(facts.kind, MediaKind::Wav);
     }
 }
 

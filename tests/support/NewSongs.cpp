@@ -3,7 +3,7 @@
 namespace dbtest {
 
 NewSong::NewSong(const QString& title) {
-    facts_.kind = tledit::NewTrackKind::Mp3;
+    facts_.kind = tlmedia::MediaKind::Mp3;
     facts_.title = title;
     facts_.fileTypeText = QStringLiteral("MPEG audio file");
     facts_.location = QStringLiteral(":iPod_Control:Music:F00:SONG.mp3");
@@ -11,12 +11,12 @@ NewSong::NewSong(const QString& title) {
 
 NewSong NewSong::Wav(const QString& title) {
     NewSong song(title);
-    song.Kind(tledit::NewTrackKind::Wav, QStringLiteral("WAV audio file"));
+    song.Kind(tlmedia::MediaKind::Wav, QStringLiteral("WAV audio file"));
     song.facts_.location = QStringLiteral(":iPod_Control:Music:F00:SONG.wav");
     return song;
 }
 
-NewSong& NewSong::Kind(tledit::NewTrackKind kind, const QString& fileTypeText) {
+NewSong& NewSong::Kind(tlmedia::MediaKind kind, const QString& fileTypeText) {
     facts_.kind = kind;
     facts_.fileTypeText = fileTypeText;
     return *this;

@@ -21,7 +21,7 @@ public:
     explicit NewSong(const QString& title);
     static NewSong Wav(const QString& title);  // "WAV audio file", ...:F00:SONG.wav
 
-    NewSong& Kind(tledit::NewTrackKind kind, const QString& fileTypeText);
+    NewSong& Kind(tlmedia::MediaKind kind, const QString& fileTypeText);
     NewSong& Artist(const QString& text);
     NewSong& Album(const QString& text);
     NewSong& Genre(const QString& text);
