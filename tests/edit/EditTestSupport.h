@@ -27,24 +27,24 @@ inline void Put32(QByteArray& bytes, qint64 pos, quint32 value) {
 // tracks 1 and 2, the playlists of a type 3 and of a type 2 section, and
 // between them an album list (type 4) whose member looks like a playlist
 // titled "Mix" (the writers must leave it alone).
-struct PlaylistSpec {
+struct PlaylistShape {
     QString title;
     bool master = false;
     std::vector<quint32> items{1, 2};
 };
 
-inline std::vector<dbtest::Playlist> PlaylistsOf(const std::vector<PlaylistSpec>& specs) {
+inline std::vector<dbtest::Playlist> PlaylistsOf(const std::vector<PlaylistShape>& shapes) {
     std::vector<dbtest::Playlist> playlists;
-    for (const PlaylistSpec& spec : specs) {
-        dbtest::Playlist playlist(spec.title);
-        if (spec.master) playlist.Master();
-        playlists.push_back(playlist.Items(spec.items));
+    for (const PlaylistShape& shape : shapes) {
+        dbtest::Playlist playlist(shape.title);
+        if (shape.master) playlist.Master();
+        playlists.push_back(playlist.Items(shape.items));
     }
     return playlists;
 }
 
-inline QByteArray PlaylistSectionsImage(const std::vector<PlaylistSpec>& section3,
-                                        const std::vector<PlaylistSpec>& section2) {
+inline QByteArray PlaylistSectionsImage(const std::vector<PlaylistShape>& section3,
+                                        const std::vector<PlaylistShape>& section2) {
     return dbtest::DbImageBuilder()
         .Tracks({dbtest::Track(1).Title("a"), dbtest::Track(2).Title("b")})
         .Playlists(PlaylistsOf(section3), 3)

@@ -13,7 +13,7 @@ using dbtest::DbImageBuilder;
 using dbtest::Playlist;
 using dbtest::Track;
 
-using P = edittest::PlaylistSpec;
+using P = edittest::PlaylistShape;
 
 struct DeleteCase {
     const char* name;

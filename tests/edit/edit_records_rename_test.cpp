@@ -15,7 +15,7 @@ using dbtest::Playlist;
 using dbtest::Track;
 using edittest::U32;
 
-using P = edittest::PlaylistSpec;
+using P = edittest::PlaylistShape;
 
 struct RenameCase {
     const char* name;
