@@ -143,17 +143,21 @@ void DbEditBuffer::RemoveWithin(qint64 pos, qint64 length,
     AddToEnclosing(enclosingStarts.data(), enclosingStarts.size(), -length);
 }
 
-void DbEditBuffer::Commit() const {
+void DbEditBuffer::Commit() {
     if (path_.isEmpty())
         throw DbError::InvalidArgument(QStringLiteral("no database file to commit to"));
+    SealForDevice(bytes_, device_);
     CommitDatabase(path_, bytes_,
                    loaded_ ? ReplacedDatabase::LoadedFile(*loaded_) : ReplacedDatabase::AnyFile());
+    FinishDeviceCommit(device_);
 }
 
-void DbEditBuffer::CommitTo(const QString& dbFile) const {
+void DbEditBuffer::CommitTo(const QString& dbFile) {
     if (dbFile.isEmpty())
         throw DbError::InvalidArgument(QStringLiteral("no database file to commit to"));
+    SealForDevice(bytes_, device_);
     CommitDatabase(dbFile, bytes_, ReplacedDatabase::AnyFile());
+    FinishDeviceCommit(device_);
 }
 
 }  // namespace tldb

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/ByteView.h"
 #include "db/DbFileAccess.h"
+#include "db/DeviceWrite.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tldb {
@@ -78,11 +80,17 @@ public:
     void RemoveWithin(qint64 pos, qint64 length, std::initializer_list<qint64> enclosingStarts);
     void RemoveWithin(qint64 pos, qint64 length, const std::vector<qint64>& enclosingStarts);
 
+    // What the device needs at each commit (PrepareDeviceWrite); none by default.
+    void SetDeviceCommit(DeviceCommit commit) { device_ = std::move(commit); }
+
     // Replaces the file the buffer was loaded from (CommitDatabase), refused
-    // when that file changed or went since Load.
-    void Commit() const;
+    // when that file changed or went since Load. The
+    // device's checksum is computed last, over the finished bytes, and stored
+    // in the buffer before they are written; merged Play Counts are retired
+    // once the new file is in place.
+    void Commit();
     // Replaces `dbFile`, whatever it holds.
-    void CommitTo(const QString& dbFile) const;
+    void CommitTo(const QString& dbFile);
 
 private:
     void RequireRange(qint64 pos, qint64 length, const char* what) const;
@@ -94,6 +102,7 @@ private:
     std::optional<FileIdentity> loaded_;
     std::shared_ptr<void> lock_;
     bool modified_ = false;
+    DeviceCommit device_;
 };
 
 }  // namespace tldb

@@ -3,29 +3,13 @@
 #include "db/DbCheck.h"
 #include "db/DbError.h"
 #include "db/DbLayout.h"
+#include "db/DeviceWrite.h"
 #include "db/DeviceWriteLock.h"
 #include "edit/CopyJournal.h"
 
 #include <memory>
 
 namespace tledit {
-
-namespace {
-
-QString SchemeName(quint16 scheme) {
-    switch (scheme) {
-        case 1:
-            return QStringLiteral("hash58");
-        case 2:
-            return QStringLiteral("hash72");
-        case 3:
-            return QStringLiteral("hashAB");
-        default:
-            return QStringLiteral("scheme %1").arg(scheme);
-    }
-}
-
-}  // namespace
 
 bool HasChecksum(tldb::ByteView bytes) {
     if (!bytes.Contains(tldb::layout::kHeaderSize, 4)) return false;
@@ -35,14 +19,6 @@ bool HasChecksum(tldb::ByteView bytes) {
         !bytes.Contains(tldb::layout::kDbHashingScheme, 2))
         return false;
     return bytes.U16(tldb::layout::kDbHashingScheme) != 0;
-}
-
-void RequireNoChecksum(tldb::ByteView bytes, const QString& dbFile) {
-    if (!HasChecksum(bytes)) return;
-    throw tldb::DbError::InvalidArgument(
-        QStringLiteral("database has a checksum (%1, header field 0x30) that this program cannot "
-                       "compute; %2 cannot be rewritten yet and was left unchanged")
-            .arg(SchemeName(bytes.U16(tldb::layout::kDbHashingScheme)), dbFile));
 }
 
 void RequireSoundDatabase(tldb::ByteView bytes, const QString& dbFile) {
@@ -69,8 +45,8 @@ tldb::DbEditBuffer OpenDatabaseForWriting(const QString& dbFile) {
     auto lock = std::make_shared<tldb::DeviceWriteLock>(dbFile);
     tldb::DbEditBuffer buffer = tldb::DbEditBuffer::Load(dbFile);
     buffer.HoldLock(std::move(lock));
-    RequireNoChecksum(buffer.View(), dbFile);
     RequireSoundDatabase(buffer.View(), dbFile);
+    buffer.SetDeviceCommit(tldb::PrepareDeviceWrite(buffer));
     ClearAbandonedCopies(dbFile, buffer.View());
     return buffer;
 }

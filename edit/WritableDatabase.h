@@ -1,7 +1,8 @@
 #pragma once
 // Opening a database for rewriting. Every writer of the edit library loads the
 // file through OpenDatabaseForWriting, so all of them hold the device's writer
-// lock while they edit, refuse the same files and leave those untouched.
+// lock while they edit, refuse the same files and leave those untouched, keep
+// the device's checksum and merge its Play Counts.
 #include "db/ByteView.h"
 #include "db/DbEditBuffer.h"
 
@@ -10,17 +11,12 @@
 namespace tledit {
 
 // A database carrying a checksum (its hashing-scheme field, layout::
-// kDbHashingScheme, is not zero) must have it recomputed after every change,
-// which this engine cannot do yet; rewriting such a file would make the device
-// treat it as empty.
+// kDbHashingScheme, is not zero) must have it recomputed after every change;
+// rewriting it without would make the device treat it as empty.
 
 // True when the header is long enough to hold the hashing-scheme field and
 // that field is non-zero.
 bool HasChecksum(tldb::ByteView bytes);
-
-// Throws DbError::InvalidArgument ("database has a checksum ...") for a
-// database HasChecksum accepts.
-void RequireNoChecksum(tldb::ByteView bytes, const QString& dbFile);
 
 // Throws DbError::Damaged (the first problem's offset, the file untouched)
 // when the structural walk of `tracklark-db check` (CheckDatabase) finds any
@@ -29,8 +25,11 @@ void RequireNoChecksum(tldb::ByteView bytes, const QString& dbFile);
 void RequireSoundDatabase(tldb::ByteView bytes, const QString& dbFile);
 
 // Takes the device's writer lock (DeviceWriteLock), then DbEditBuffer::Load,
-// RequireNoChecksum and RequireSoundDatabase. The buffer holds the lock until it goes, so load,
-// edit and Commit see no other writer. Throws DbError (Busy when another writer keeps the device).
+// RequireSoundDatabase and PrepareDeviceWrite (a device the writers cannot serve
+// is refused, the Play Counts are merged, and every commit of the buffer
+// computes the checksum the device needs). The buffer holds the lock until it
+// goes, so load, edit and Commit see no other writer. Throws DbError (Busy when
+// another writer keeps the device).
 tldb::DbEditBuffer OpenDatabaseForWriting(const QString& dbFile);
 
 }  // namespace tledit

@@ -42,6 +42,11 @@ GpodTrack SummariseTrack(const Itdb_Track* track) {
     summary.mediaType = track->mediatype;
     summary.addedTime = track->time_added;
     summary.modifiedTime = track->time_modified;
+    summary.plays = track->playcount;
+    summary.lastPlayed = track->time_played;
+    summary.bookmarkMs = track->bookmark_time;
+    summary.skips = track->skipcount;
+    summary.applicationRating = track->app_rating;
     return summary;
 }
 

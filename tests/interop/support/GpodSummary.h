@@ -25,6 +25,12 @@ struct GpodTrack {
     quint32 mediaType = 1;    // 1 audio, 4 podcast, 2 video, ...
     qint64 addedTime = 0;     // Unix seconds (libgpod converts from the file's 1904 epoch)
     qint64 modifiedTime = 0;  // Unix seconds
+    // Play facts (read only: what libgpod reports after merging Play Counts).
+    quint32 plays = 0;
+    qint64 lastPlayed = 0;  // Unix seconds
+    quint32 bookmarkMs = 0;
+    quint32 skips = 0;
+    quint32 applicationRating = 0;
 };
 
 struct GpodPlaylist {

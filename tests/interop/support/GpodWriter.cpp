@@ -60,14 +60,13 @@ Itdb_Playlist* NewGpodPlaylist(const GpodPlaylist& wanted) {
     return playlist;
 }
 
-}  // namespace
+using ItdbPointer = std::unique_ptr<Itdb_iTunesDB, ItdbDeleter>;
 
-QString WriteWithGpod(const GpodDatabase& description, const QString& file) {
-    std::unique_ptr<Itdb_iTunesDB, ItdbDeleter> itdb(itdb_new());
+void FillItdb(Itdb_iTunesDB* itdb, const GpodDatabase& description) {
     std::vector<Itdb_Track*> tracks;
     for (const GpodTrack& wanted : description.tracks) {
         tracks.push_back(NewGpodTrack(wanted));
-        itdb_track_add(itdb.get(), tracks.back(), -1);
+        itdb_track_add(itdb, tracks.back(), -1);
     }
     bool hasMaster = false;
     for (const GpodPlaylist& wanted : description.playlists)
@@ -77,22 +76,40 @@ QString WriteWithGpod(const GpodDatabase& description, const QString& file) {
         for (quint32 i = 0; i < tracks.size(); ++i)
             master.members.push_back(i);
         Itdb_Playlist* playlist = NewGpodPlaylist(master);
-        itdb_playlist_add(itdb.get(), playlist, -1);
+        itdb_playlist_add(itdb, playlist, -1);
         AddMembers(playlist, master, tracks);
     }
     for (const GpodPlaylist& wanted : description.playlists) {
         Itdb_Playlist* playlist = NewGpodPlaylist(wanted);
-        itdb_playlist_add(itdb.get(), playlist, -1);
+        itdb_playlist_add(itdb, playlist, -1);
         AddMembers(playlist, wanted, tracks);
     }
+}
+
+QString WriteItdb(Itdb_iTunesDB* itdb, const QString& file) {
     GError* error = nullptr;
-    if (!itdb_write_file(itdb.get(), file.toLocal8Bit().constData(), &error)) {
+    if (!itdb_write_file(itdb, file.toLocal8Bit().constData(), &error)) {
         const QString message =
             error ? QString::fromUtf8(error->message) : QStringLiteral("itdb_write_file failed");
         if (error) g_error_free(error);
         return message;
     }
     return {};
+}
+
+}  // namespace
+
+QString WriteWithGpod(const GpodDatabase& description, const QString& file) {
+    ItdbPointer itdb(itdb_new());
+    FillItdb(itdb.get(), description);
+    return WriteItdb(itdb.get(), file);
+}
+
+QString WriteWithGpodOnDevice(const GpodDatabase& description, const QString& deviceRoot) {
+    ItdbPointer itdb(itdb_new());
+    itdb_set_mountpoint(itdb.get(), deviceRoot.toLocal8Bit().constData());
+    FillItdb(itdb.get(), description);
+    return WriteItdb(itdb.get(), deviceRoot + QStringLiteral("/iPod_Control/iTunes/iTunesDB"));
 }
 
 }  // namespace gpodtest

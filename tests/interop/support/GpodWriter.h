@@ -14,4 +14,10 @@ namespace gpodtest {
 // success, else libgpod's error.
 QString WriteWithGpod(const GpodDatabase& description, const QString& file);
 
+// The same, written as libgpod writes to a device mounted at `deviceRoot`
+// (iPod_Control/iTunes must exist): it reads the device's SysInfo (model,
+// FirewireGuid) and SysInfoExtended first, and seals the database with the
+// checksum the device needs. The file is deviceRoot/iPod_Control/iTunes/iTunesDB.
+QString WriteWithGpodOnDevice(const GpodDatabase& description, const QString& deviceRoot);
+
 }  // namespace gpodtest
