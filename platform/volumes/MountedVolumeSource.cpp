@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -26,12 +27,6 @@ MountedVolumeSource::MountedVolumeSource(QString mountInfoPath, QString sysRoot)
 
 QList<Volume> MountedVolumeSource::Volumes() const {
     QList<Volume> volumes;
-    // The named folders come first so that, for a folder that is also a mount
-    // point, its "removable" mark survives the removal of repeated roots.
-    const QStringList named = EnvironmentVolumeFolders();
-    for (const QString& folder : named) {
-        if (QFileInfo(folder).isDir()) volumes.append({folder, true});
-    }
     const QList<MountEntry> mounts = ParseMountInfo(readMountInfo(mountInfoPath_));
     for (const MountEntry& mount : mounts) {
         // No block device behind it (proc, tmpfs, network), or no longer one: a
@@ -41,6 +36,20 @@ QList<Volume> MountedVolumeSource::Volumes() const {
             {mount.mountPoint, IsRemovableBlockDevice(mount.major, mount.minor, sysRoot_)});
     }
     SortVolumesByRoot(volumes);
+    // The named folders come after the real volumes, so an iPod attached while a
+    // demo device or a disk image is named is the one found. A named folder that
+    // is a mount point keeps its place and counts as removable.
+    const QStringList named = EnvironmentVolumeFolders();
+    for (const QString& folder : named) {
+        if (!QFileInfo(folder).isDir()) continue;
+        auto mounted = std::find_if(volumes.begin(), volumes.end(),
+                                    [&](const Volume& v) { return v.root == folder; });
+        if (mounted != volumes.end()) {
+            mounted->removable = true;
+        } else {
+            volumes.append({folder, true});
+        }
+    }
     return volumes;
 }
 

@@ -18,7 +18,7 @@ struct Volume {
 class VolumeSource {
 public:
     virtual ~VolumeSource() = default;
-    // Every volume currently mounted, sorted by root.
+    // Every volume currently mounted, in the order the device scan tries them.
     virtual QList<Volume> Volumes() const = 0;
 };
 

@@ -77,7 +77,7 @@ public:
     ~ScopedVolumesVariable() { qunsetenv("TRACKLARK_VOLUMES"); }
 };
 
-TEST(MountedVolumeSource, ListsBlockDeviceMountsAndNamedFoldersSortedByRoot) {
+TEST(MountedVolumeSource, ListsBlockDeviceMountsSortedByRootThenTheNamedFolders) {
     FakeSysfs sysfs;
     QTemporaryDir work;
     const QString named = work.path() + "/demo device";
@@ -89,18 +89,21 @@ TEST(MountedVolumeSource, ListsBlockDeviceMountsAndNamedFoldersSortedByRoot) {
                           "31 22 8:17 / /media/ipod rw - vfat /dev/sdb1 rw\n"
                           "32 22 8:49 / /data rw - ext4 /dev/sdd1 rw\n"
                           // pulled out without unmounting: its device is gone
-                          "33 22 8:65 / /media/pulled rw - vfat /dev/sde1 rw\n");
+                          "33 22 8:65 / /media/pulled rw - vfat /dev/sde1 rw\n"
+                          // sorts behind the temporary folders of the named ones
+                          "34 22 8:33 / /zz/card rw - vfat /dev/sdc rw\n");
     // A missing folder and an empty entry are passed over.
-    const ScopedVolumesVariable variable(QFile::encodeName(named) + "::" + "/no/such/folder");
+    // Named folders come behind every mount, in the order named, even where
+    // their paths sort earlier: an attached iPod is tried before a demo device.
+    const QString early = work.path() + "/!demo";
+    ASSERT_TRUE(QDir().mkpath(early));
+    const ScopedVolumesVariable variable(QFile::encodeName(named) + "::" + "/no/such/folder:" +
+                                         QFile::encodeName(early));
 
     const MountedVolumeSource source(work.path() + "/mountinfo", sysfs.root());
-    QList<Volume> expected{{"/", false},
-                           {"/data", false},
-                           {"/media/ipod", true},
-                           {"/media/z card", true},
-                           {named, true}};
-    std::sort(expected.begin(), expected.end(),
-              [](const Volume& a, const Volume& b) { return a.root < b.root; });
+    const QList<Volume> expected{{"/", false},           {"/data", false},     {"/media/ipod", true},
+                                 {"/media/z card", true}, {"/zz/card", true}, {named, true},
+                                 {early, true}};
     EXPECT_EQ(source.Volumes(), expected);
 }
 
