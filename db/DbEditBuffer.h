@@ -63,6 +63,10 @@ public:
     // Removes `length` bytes from `pos`.
     void Remove(qint64 pos, qint64 length);
 
+    // Replaces every byte at once (a splice of many edits built beside the
+    // buffer); the path and what the device needs at commit stay.
+    void ReplaceBytes(QByteArray bytes);
+
     // Adds a signed delta to the 32-bit field at `fieldPos`.
     void AddToU32(qint64 fieldPos, qint64 delta);
     // TotalSize (offset 8) of the chunk starting at `chunkStart`: the database

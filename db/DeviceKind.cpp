@@ -15,7 +15,8 @@ bool Exists(const QString& root, const QString& relative) {
 
 DeviceKind RecogniseDevice(const QString& root) {
     if (Exists(root, QStringLiteral("iPod_Control/iTunes/iTunesDB"))) return DeviceKind::ITunesDb;
-    if (Exists(root, QStringLiteral("iPod_Control/iTunes/iTunesSD"))) return DeviceKind::ShuffleOnly;
+    if (Exists(root, QStringLiteral("iPod_Control/iTunes/iTunesSD")))
+        return DeviceKind::ShuffleOnly;
     if (Exists(root, QStringLiteral("iTunes_Control"))) return DeviceKind::Ios;
     return DeviceKind::Unknown;
 }
@@ -23,11 +24,13 @@ DeviceKind RecogniseDevice(const QString& root) {
 QString UnsupportedDeviceReason(DeviceKind kind) {
     switch (kind) {
         case DeviceKind::ShuffleOnly:
-            return QStringLiteral("this iPod shuffle keeps its songs in iTunesSD, a format this "
-                                  "program does not read or write");
+            return QStringLiteral(
+                "this iPod shuffle keeps its songs in iTunesSD, a format this "
+                "program does not read or write");
         case DeviceKind::Ios:
-            return QStringLiteral("this is an iOS device (iTunes_Control), whose library this "
-                                  "program does not read or write");
+            return QStringLiteral(
+                "this is an iOS device (iTunes_Control), whose library this "
+                "program does not read or write");
         case DeviceKind::ITunesDb:
         case DeviceKind::Unknown:
             break;

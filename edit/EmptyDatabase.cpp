@@ -4,8 +4,10 @@
 #include "db/DatabaseCommit.h"
 #include "db/DbFileAccess.h"
 #include "db/DbLayout.h"
+#include "db/DeviceChecksum.h"
 #include "db/DeviceDatabasePath.h"
 #include "db/DeviceWriteLock.h"
+#include "db/Hash58.h"
 #include "db/MacTime.h"
 #include "edit/MusicFolder.h"
 #include "edit/NewPlaylistChunks.h"
@@ -58,9 +60,10 @@ void RequireMasterName(const QString& masterName) {
 
 }  // namespace
 
-QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quint64 databaseId) {
+QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quint64 databaseId,
+                              quint32 headerSize) {
     tldb::ChunkWriter writer;
-    const tldb::ChunkMark header = writer.Open("mhbd", layout::kNewDbHeaderSize);
+    const tldb::ChunkMark header = writer.Open("mhbd", headerSize);
     writer.SetU32(header, layout::kDbAlwaysOne, 1);
     writer.SetU32(header, layout::kDbVersion, layout::kNewDbVersion);
     writer.SetU32(header, layout::kDbSectionCount, 3);
@@ -106,6 +109,13 @@ tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName
         }
         const QString existing = tldb::DeviceDatabaseFile(root);
         if (QFileInfo::exists(existing) && !replaceExisting) RefuseExisting(existing);
+        // Asked before anything is created: the device files sit beside the
+        // database to be, and a database to be replaced is not trusted to tell.
+        const tldb::DeviceChecksumFacts device = tldb::InspectDeviceChecksum(
+            QDir(root).filePath(QStringLiteral("iPod_Control/iTunes/iTunesDB")), {});
+        if (const QString refusal = tldb::WriterRefusal(device); !refusal.isEmpty())
+            throw tldb::DbError::InvalidArgument(refusal + QStringLiteral("; nothing was created"));
+        const bool sealed = device.scheme == tldb::ChecksumScheme::Hash58;
         const QString control = EnsureFolder(root, QStringLiteral("iPod_Control"), nullptr);
         const QString itunes = EnsureFolder(control, QStringLiteral("iTunes"), nullptr);
         const QString music = EnsureFolder(control, QStringLiteral("Music"), nullptr);
@@ -119,8 +129,10 @@ tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName
         const std::optional<tldb::FileIdentity> replaced = tldb::IdentityOfFile(result.dbFile);
         if (replaced && !replaceExisting) RefuseExisting(result.dbFile);
         if (replaced) result.backupFile = KeepCopyOf(result.dbFile);
-        const QByteArray bytes = BuildEmptyDatabase(masterName, tldb::MacTimeNow(),
-                                                    QRandomGenerator::global()->generate64());
+        QByteArray bytes = BuildEmptyDatabase(
+            masterName, tldb::MacTimeNow(), QRandomGenerator::global()->generate64(),
+            sealed ? kChecksummedDbHeaderSize : layout::kNewDbHeaderSize);
+        if (sealed) tldb::WriteHash58(bytes, device.guid);
         try {
             tldb::CommitDatabase(result.dbFile, bytes,
                                  replaced ? tldb::ReplacedDatabase::LoadedFile(*replaced)

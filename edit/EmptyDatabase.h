@@ -3,6 +3,7 @@
 // the track section with an empty track list, then a playlist section of type
 // 3 and one of type 2, each holding only the master playlist.
 #include "db/DbError.h"
+#include "db/DbLayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,10 +11,14 @@
 namespace tledit {
 
 inline const QString kDefaultMasterPlaylistName = QStringLiteral("iPod");
+// The header of a database for a device that checks a checksum: long enough to
+// hold the checksum fields (libgpod writes this length).
+constexpr quint32 kChecksummedDbHeaderSize = 188;
 
 // The database bytes. `createdAt` stamps the master playlists (Mac time);
 // `databaseId` fills the header's 64-bit database id (offset 24).
-QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quint64 databaseId);
+QByteArray BuildEmptyDatabase(const QString& masterName, quint32 createdAt, quint64 databaseId,
+                              quint32 headerSize = tldb::layout::kNewDbHeaderSize);
 
 struct InitResult {
     QString dbFile;          // the database created
@@ -31,6 +36,8 @@ struct InitResult {
 // With `replaceExisting`, an existing database is first copied to
 // "<database>.before-init-<yyyyMMdd-HHmmss>" and then replaced, the way every
 // writer commits.
+// A device the writers cannot serve (DeviceChecksum.h) is refused; on a device
+// that checks hash58 the database gets room for the checksum and is sealed.
 tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName,
                                   InitResult& result, bool replaceExisting = false);
 

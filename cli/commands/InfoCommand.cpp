@@ -35,8 +35,9 @@ QString ModelText(const tldb::DeviceChecksumFacts& facts) {
 
 QString SchemeText(const tldb::DeviceChecksumFacts& facts) {
     const QString name = tldb::ChecksumSchemeName(facts.scheme);
-    return facts.schemeSource.isEmpty() ? name
-                                        : QStringLiteral("%1 (from %2)").arg(name, facts.schemeSource);
+    return facts.schemeSource.isEmpty()
+               ? name
+               : QStringLiteral("%1 (from %2)").arg(name, facts.schemeSource);
 }
 
 QString GuidText(const tldb::DeviceChecksumFacts& facts) {
@@ -59,8 +60,7 @@ QString PlayCountsText(const QString& dbFile) {
 // The writers' refusal, or empty when they accept the database.
 QString Refusal(const tldb::DeviceChecksumFacts& facts, tldb::ByteView bytes) {
     if (QString refusal = tldb::WriterRefusal(facts); !refusal.isEmpty()) return refusal;
-    const tldb::DbStatus sections =
-        tldb::CatchDbError([&] { tldb::RequireEverySection(bytes); });
+    const tldb::DbStatus sections = tldb::CatchDbError([&] { tldb::RequireEverySection(bytes); });
     return sections ? QString() : sections.message;
 }
 

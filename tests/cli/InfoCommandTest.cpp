@@ -63,8 +63,7 @@ TEST_P(InfoCommand, PrintsWhatTheWritersKnowAndWhetherTheyAccept) {
     QTemporaryDir root;
     for (const auto& [relative, bytes] : c.files)
         WriteFile(root.filePath(relative), bytes);
-    const QString argument =
-        c.loose ? root.filePath("iPod_Control/iTunes/iTunesDB") : root.path();
+    const QString argument = c.loose ? root.filePath("iPod_Control/iTunes/iTunesDB") : root.path();
     QTemporaryDir loose;
     QString target = argument;
     if (c.loose) {
@@ -105,13 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  {"guid: not found\n", "writers: refuse: this iPod classic (model B029)",
                   "FirewireGuid"}},
-        InfoCase{"sysinfo_extended_dbversion_4",
-                 {{kDb, Database()},
-                  {kExtended,
-                   "<plist><dict><key>DBVersion</key><integer>4</integer></dict></plist>"}},
-                 false,
-                 2,
-                 {"checksum: hash72 (from SysInfoExtended (DBVersion 4))\n", "writers: refuse:"}},
+        InfoCase{
+            "sysinfo_extended_dbversion_4",
+            {{kDb, Database()},
+             {kExtended, "<plist><dict><key>DBVersion</key><integer>4</integer></dict></plist>"}},
+            false,
+            2,
+            {"checksum: hash72 (from SysInfoExtended (DBVersion 4))\n", "writers: refuse:"}},
         InfoCase{"older_ipod",
                  {{kDb, Database()}},
                  false,

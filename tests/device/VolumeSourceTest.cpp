@@ -97,13 +97,13 @@ TEST(MountedVolumeSource, ListsBlockDeviceMountsSortedByRootThenTheNamedFolders)
     // their paths sort earlier: an attached iPod is tried before a demo device.
     const QString early = work.path() + "/!demo";
     ASSERT_TRUE(QDir().mkpath(early));
-    const ScopedVolumesVariable variable(QFile::encodeName(named) + "::" + "/no/such/folder:" +
-                                         QFile::encodeName(early));
+    const ScopedVolumesVariable variable(QFile::encodeName(named) +
+                                         "::" + "/no/such/folder:" + QFile::encodeName(early));
 
     const MountedVolumeSource source(work.path() + "/mountinfo", sysfs.root());
-    const QList<Volume> expected{{"/", false},           {"/data", false},     {"/media/ipod", true},
-                                 {"/media/z card", true}, {"/zz/card", true}, {named, true},
-                                 {early, true}};
+    const QList<Volume> expected{
+        {"/", false},       {"/data", false}, {"/media/ipod", true}, {"/media/z card", true},
+        {"/zz/card", true}, {named, true},    {early, true}};
     EXPECT_EQ(source.Volumes(), expected);
 }
 

@@ -32,15 +32,15 @@ const char* const kGuid = "000A27001A2B3C4D";
 const QByteArray kClassicSysInfo =
     QByteArray("ModelNumStr: xB029\nFirewireGuid: 0x") + kGuid + "\n";
 
-struct Run {
+struct CliRun {
     int exitCode = -1;
     QByteArray out, err;
 };
 
-Run RunTrackLarkDb(const QStringList& arguments) {
+CliRun RunTrackLarkDb(const QStringList& arguments) {
     QProcess process;
     process.start(platform::ProgramFolder() + QStringLiteral("tracklark-db"), arguments);
-    Run run;
+    CliRun run;
     if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
@@ -61,8 +61,9 @@ QByteArray ReadFile(const QString& path) {
 }
 
 QByteArray Extended(int dbVersion, const char* guid) {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-                      "<key>FireWireGUID</key><string>") +
+    return QByteArray(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+               "<key>FireWireGUID</key><string>") +
            guid + "</string>\n<key>DBVersion</key><integer>" + QByteArray::number(dbVersion) +
            "</integer>\n</dict></plist>\n";
 }
@@ -101,8 +102,8 @@ public:
         if (!sysInfo.isEmpty()) WriteFile(dir_.filePath("iPod_Control/Device/SysInfo"), sysInfo);
         if (!extended.isEmpty())
             WriteFile(dir_.filePath("iPod_Control/Device/SysInfoExtended"), extended);
-        error_ = sealed ? WriteWithGpodOnDevice(Library(), Root())
-                        : WriteWithGpod(Library(), DbFile());
+        error_ =
+            sealed ? WriteWithGpodOnDevice(Library(), Root()) : WriteWithGpod(Library(), DbFile());
     }
     QString Root() const { return dir_.path(); }
     QString DbFile() const { return dir_.filePath("iPod_Control/iTunes/iTunesDB"); }
@@ -145,15 +146,19 @@ TEST_P(Hash58VsGpod, OurChecksumOfLibgpodsFileIsLibgpods) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, Hash58VsGpod,
-    ::testing::Values(
-        SealCase{"classic", kClassicSysInfo, {}, kGuid},
-        SealCase{"nano3g_zero_bytes_in_pairs",
-                 "ModelNumStr: xA978\nFirewireGuid: 0x00FF00FF12345678\n", {},
-                 "00FF00FF12345678"},
-        SealCase{"nano4g_all_ones", "ModelNumStr: xB480\nFirewireGuid: 0xFFFFFFFFFFFFFFFF\n", {},
-                 "FFFFFFFFFFFFFFFF"},
-        SealCase{"sysinfo_extended_dbversion_3", {}, Extended(3, "000A2700138A4C2B"),
-                 "000A2700138A4C2B"}),
+    ::testing::Values(SealCase{"classic", kClassicSysInfo, {}, kGuid},
+                      SealCase{"nano3g_zero_bytes_in_pairs",
+                               "ModelNumStr: xA978\nFirewireGuid: 0x00FF00FF12345678\n",
+                               {},
+                               "00FF00FF12345678"},
+                      SealCase{"nano4g_all_ones",
+                               "ModelNumStr: xB480\nFirewireGuid: 0xFFFFFFFFFFFFFFFF\n",
+                               {},
+                               "FFFFFFFFFFFFFFFF"},
+                      SealCase{"sysinfo_extended_dbversion_3",
+                               {},
+                               Extended(3, "000A2700138A4C2B"),
+                               "000A2700138A4C2B"}),
     [](const ::testing::TestParamInfo<SealCase>& c) { return std::string(c.param.name); });
 
 struct CommandCase {
@@ -194,7 +199,7 @@ TEST_P(CommandOnClassic, KeepsAValidChecksumThatLibgpodReads) {
     const QString wav = sources.filePath("Quiet Tone.wav");
     WriteFile(wav, dbtest::PcmWav(22050, 1, 0.5));
 
-    const Run run = RunTrackLarkDb(Substituted(GetParam().arguments, device.Root(), wav));
+    const CliRun run = RunTrackLarkDb(Substituted(GetParam().arguments, device.Root(), wav));
 
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray after = device.Bytes();
@@ -211,6 +216,29 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandOnClassic, ::testing::ValuesIn(kComman
                          [](const ::testing::TestParamInfo<CommandCase>& c) {
                              return std::string(c.param.name);
                          });
+
+TEST(InitOnClassic, TheNewDatabaseIsSealedAndTheWritersGoOnFromIt) {
+    QTemporaryDir root;
+    WriteFile(root.filePath("iPod_Control/Device/SysInfo"), kClassicSysInfo);
+    CliRun run = RunTrackLarkDb({"init", root.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString dbFile = root.filePath("iPod_Control/iTunes/iTunesDB");
+    EXPECT_TRUE(tldb::HasValidHash58(ReadFile(dbFile), QByteArray::fromHex(kGuid)));
+    run = RunTrackLarkDb({"new-playlist", root.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(tldb::HasValidHash58(ReadFile(dbFile), QByteArray::fromHex(kGuid)));
+    GpodDatabase parsed;
+    ASSERT_EQ(ParseWithGpod(dbFile, parsed), QString());
+    EXPECT_EQ(parsed.playlists.size(), 2u);
+
+    // Without the GUID nothing is created.
+    QTemporaryDir bare;
+    WriteFile(bare.filePath("iPod_Control/Device/SysInfo"), "ModelNumStr: xB029\n");
+    run = RunTrackLarkDb({"init", bare.path()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("FirewireGuid")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(bare.filePath("iPod_Control/iTunes")));
+}
 
 struct RefusedDevice {
     const char* name;
@@ -238,7 +266,7 @@ TEST_P(RefusedByEveryCommand, ExitTwoAndTheFileByteForByte) {
 
     for (const CommandCase& command : kCommands) {
         SCOPED_TRACE(command.name);
-        const Run run = RunTrackLarkDb(Substituted(command.arguments, device.Root(), wav));
+        const CliRun run = RunTrackLarkDb(Substituted(command.arguments, device.Root(), wav));
         EXPECT_EQ(run.exitCode, 2) << run.out.toStdString();
         EXPECT_TRUE(run.err.contains(c.messagePart)) << run.err.toStdString();
         EXPECT_EQ(device.Bytes(), before);
@@ -252,8 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, RefusedByEveryCommand,
     ::testing::Values(
         RefusedDevice{"classic_without_guid", "ModelNumStr: xB029\n", {}, "FirewireGuid"},
-        RefusedDevice{"sysinfo_extended_dbversion_4", {}, Extended(4, "000A2700138A4C2B"),
-                      "hash72"}),
+        RefusedDevice{
+            "sysinfo_extended_dbversion_4", {}, Extended(4, "000A2700138A4C2B"), "hash72"}),
     [](const ::testing::TestParamInfo<RefusedDevice>& c) { return std::string(c.param.name); });
 
 // A Play Counts file with 28-byte entries.
@@ -306,15 +334,15 @@ TEST(PlayCountsVsGpod, MergedIntoTheTracksLibgpodCreditsAcrossADeleteAndAnAdd) {
     ASSERT_EQ(device.Error(), QString());
     const quint32 macNow = 0xE0000000;
     // Alpha, Beta, Gamma in track list order (ratings 20, 40, 60).
-    WriteFile(device.PlayCounts(), PlayCountsFile({{3, macNow, 0, 100, 1},
-                                                   {1, 0, 2000, 40, 0},
-                                                   {0, macNow + 60, 0, 0, 2}}));
+    WriteFile(
+        device.PlayCounts(),
+        PlayCountsFile({{3, macNow, 0, 100, 1}, {1, 0, 2000, 40, 0}, {0, macNow + 60, 0, 0, 2}}));
     GpodDatabase expected;
     ASSERT_EQ(ParseWithGpod(device.DbFile(), expected), QString());
     ASSERT_EQ(ByTitle(expected, "Alpha")->plays, 3u);  // libgpod did read it
 
     // Beta (id 53) goes: Gamma moves up to Beta's place in the track list.
-    Run run = RunTrackLarkDb({"delete-songs", device.Root(), "53"});
+    CliRun run = RunTrackLarkDb({"delete-songs", device.Root(), "53"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(device.PlayCounts()));
     EXPECT_TRUE(QFile::exists(device.PlayCounts() + ".bak"));
@@ -324,8 +352,8 @@ TEST(PlayCountsVsGpod, MergedIntoTheTracksLibgpodCreditsAcrossADeleteAndAnAdd) {
     EXPECT_TRUE(tldb::HasValidHash58(device.Bytes(), QByteArray::fromHex(kGuid)));
 
     // The device played again: entries for Alpha and Gamma, then a song is added.
-    WriteFile(device.PlayCounts(), PlayCountsFile({{1, macNow + 120, 0, 100, 0},
-                                                   {2, macNow + 180, 500, 80, 0}}));
+    WriteFile(device.PlayCounts(),
+              PlayCountsFile({{1, macNow + 120, 0, 100, 0}, {2, macNow + 180, 500, 80, 0}}));
     ASSERT_EQ(ParseWithGpod(device.DbFile(), expected), QString());
     QTemporaryDir sources;
     const QString wav = sources.filePath("Quiet Tone.wav");
