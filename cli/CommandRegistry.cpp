@@ -33,6 +33,10 @@ constexpr std::array kCommands{
             "export DB_OR_ROOT DEST [--parts title,album,artist] [--delimiter D] [--overwrite] "
             "[ID...]",
             RunExportCommand),
+    Command("info",
+            "Tell the device's model, the checksum its database needs and whether the writers "
+            "accept it",
+            "info DB", RunInfoCommand),
     Command("init", "Create an empty database on a device folder that has none",
             "init ROOT [--name NAME] [--force]", RunInitCommand),
     Command("new-playlist",

@@ -13,6 +13,7 @@ int RunDeletePlaylistCommand(const QStringList& arguments);
 int RunDeleteSongsCommand(const QStringList& arguments);
 int RunDumpCommand(const QStringList& arguments);
 int RunExportCommand(const QStringList& arguments);
+int RunInfoCommand(const QStringList& arguments);
 int RunInitCommand(const QStringList& arguments);
 int RunNewPlaylistCommand(const QStringList& arguments);
 int RunRenamePlaylistCommand(const QStringList& arguments);

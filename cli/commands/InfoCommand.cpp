@@ -2,9 +2,10 @@
 // touch it: its model, the checksum its database needs and the GUID that keys
 // it, the track and playlist counts, Play Counts entries not merged yet, and
 // whether the writers accept the device (exit 2 when they do not).
+#include "cli/commands/Commands.h"
+
 #include "cli/CliOutput.h"
 #include "cli/CommandArguments.h"
-#include "cli/CommandRegistry.h"
 #include "cli/DbArgument.h"
 #include "cli/ExitCodes.h"
 
@@ -72,6 +73,8 @@ int ReportUnsupportedDevice(const QString& root) {
     return kExitUnreadable;
 }
 
+}  // namespace
+
 int RunInfoCommand(const QStringList& arguments) {
     QCommandLineParser parser;
     if (auto usage = ParseCommandArguments(parser, QStringLiteral("info"), arguments, 1, 1)) {
@@ -114,10 +117,4 @@ int RunInfoCommand(const QStringList& arguments) {
     return refusal.isEmpty() ? kExitOk : kExitUnreadable;
 }
 
-}  // namespace
 }  // namespace tlcli
-
-TRACKLARK_DB_COMMAND(info,
-                     "Tell the device's model, the checksum its database needs and whether "
-                     "the writers accept it",
-                     "info DB", tlcli::RunInfoCommand)
