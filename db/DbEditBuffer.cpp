@@ -81,11 +81,6 @@ void DbEditBuffer::Remove(qint64 pos, qint64 length) {
     modified_ = true;
 }
 
-void DbEditBuffer::ReplaceBytes(QByteArray bytes) {
-    bytes_ = std::move(bytes);
-    modified_ = true;
-}
-
 void DbEditBuffer::AddToU32(qint64 fieldPos, qint64 delta) {
     const qint64 value = qint64(View().U32(fieldPos)) + delta;
     if (value < 0 || value > qint64(0xFFFFFFFF)) {

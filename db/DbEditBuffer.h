@@ -56,16 +56,13 @@ public:
     void SetU32(qint64 pos, quint32 value);
     void SetU64(qint64 pos, quint64 value);
     // Puts `bytes` in place of the whole content (an edit made on a copy);
-    // the file, its identity and the lock stay with the buffer.
+    // the file, its identity, the lock and what the device needs at commit
+    // stay with the buffer.
     void ReplaceBytes(QByteArray bytes);
     // Inserts bytes before `pos` (0 to Size()).
     void Insert(qint64 pos, QByteArrayView bytes);
     // Removes `length` bytes from `pos`.
     void Remove(qint64 pos, qint64 length);
-
-    // Replaces every byte at once (a splice of many edits built beside the
-    // buffer); the path and what the device needs at commit stay.
-    void ReplaceBytes(QByteArray bytes);
 
     // Adds a signed delta to the 32-bit field at `fieldPos`.
     void AddToU32(qint64 fieldPos, qint64 delta);
