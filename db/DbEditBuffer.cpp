@@ -149,6 +149,9 @@ void DbEditBuffer::Commit() {
     SealForDevice(bytes_, device_);
     CommitDatabase(path_, bytes_,
                    loaded_ ? ReplacedDatabase::LoadedFile(*loaded_) : ReplacedDatabase::AnyFile());
+    // The file on disk is now this buffer: a later commit of the same buffer
+    // (a batch committed in slices) replaces the file written here.
+    if (loaded_) loaded_ = IdentityOfFile(path_);
     FinishDeviceCommit(device_);
 }
 
