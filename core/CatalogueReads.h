@@ -1,22 +1,34 @@
 #pragma once
+#include "core/JobFailure.h"
 #include "db/Catalogue.h"
+#include "db/CatalogueReaders.h"
 
 #include <QString>
 
 #include <memory>
 
-// The re-reads a job makes at its end, on its worker thread, after it has
-// rewritten the database: what it hands back as Job::catalogueAfter. Each
-// throws the engine's error (tldb::DbError) and then keeps nothing it read.
+// The catalogue reads of the core's jobs, on their worker threads, over the
+// engine's readers (which return what they read). Each throws the engine's
+// error (tldb::DbError) or a JobFailure and then keeps nothing it read.
 namespace tlcore {
 
-// Every track of `dbPath` again, under the titles `before` holds (adding,
-// deleting and editing songs).
+// The playlist titles of `dbPath`. A file that is no database is refused with
+// a JobFailure carrying the status text's key (kUnsupportedIpodMessage).
+tldb::PlaylistTitles ReadTitlesOrRefuse(const QString& dbPath);
+// Whether `failure` is that refusal (the titles, not the tracks, failed).
+bool IsRefusedDatabase(const JobFailure& failure);
+
+// Every track of `dbPath` into `catalogue`'s song lists.
+void ReadTracksInto(const QString& dbPath, tldb::Catalogue& catalogue);
+
+// The re-reads a job makes at its end, after it has rewritten the database:
+// what it hands back as Job::catalogueAfter.
+// Every track again, under the titles `before` holds (adding, deleting and
+// editing songs).
 std::shared_ptr<const tldb::Catalogue> RereadTracks(const QString& dbPath,
                                                     const tldb::Catalogue& before);
-
-// The playlist titles of `dbPath` again, with the tracks `before` holds
-// (creating, renaming and deleting playlists).
+// The playlist titles again, with the tracks `before` holds (creating,
+// renaming and deleting playlists).
 std::shared_ptr<const tldb::Catalogue> RereadTitles(const QString& dbPath,
                                                     const tldb::Catalogue& before);
 

@@ -1,7 +1,6 @@
 #include "core/OpenDatabaseJob.h"
 
-#include "core/UserMessages.h"
-#include "db/CatalogueReaders.h"
+#include "core/CatalogueReads.h"
 
 namespace tlcore {
 
@@ -10,16 +9,15 @@ OpenDatabaseJob::OpenDatabaseJob(QString dbPath, QObject* parent)
 
 void OpenDatabaseJob::run(JobControl& control) {
     auto read = std::make_shared<tldb::Catalogue>();
-    const tldb::DbStatus titles =
-        tldb::ReadPlaylistNames(dbPath_, read->PlaylistNames, read->OrdinaryPlaylists);
-    if (!titles.ok) {
-        titlesUnreadable_ = true;
-        throw JobFailure{titles.kind, titles.message, titles.offset, kUnsupportedIpodMessage};
-    }
-    if (!read->PlaylistNames.isEmpty() && !control.cancelled())
-        ThrowIfFailed(
-            tldb::ReadCatalogue(dbPath_, read->SongList, read->SongIds, read->FileTypeNames));
+    tldb::PlaylistTitles titles = ReadTitlesOrRefuse(dbPath_);
+    read->PlaylistNames = std::move(titles.all);
+    read->OrdinaryPlaylists = std::move(titles.ordinary);
+    if (!read->PlaylistNames.isEmpty() && !control.cancelled()) ReadTracksInto(dbPath_, *read);
     catalogue_ = std::move(read);
+}
+
+bool OpenDatabaseJob::titlesUnreadable() const {
+    return failure() && IsRefusedDatabase(*failure());
 }
 
 }  // namespace tlcore

@@ -19,7 +19,7 @@ public:
     // Once finished: what the file holds (no tracks when it has no titles).
     const std::shared_ptr<const tldb::Catalogue>& catalogue() const { return catalogue_; }
     // Once failed: the titles could not be read.
-    bool titlesUnreadable() const { return titlesUnreadable_; }
+    bool titlesUnreadable() const;
 
 protected:
     void run(JobControl& control) override;
@@ -27,7 +27,6 @@ protected:
 private:
     QString dbPath_;
     std::shared_ptr<const tldb::Catalogue> catalogue_;
-    bool titlesUnreadable_ = false;
 };
 
 }  // namespace tlcore

@@ -34,9 +34,12 @@ std::vector<int> ShowSelectSongThread::SelectSongs(
 void ShowSelectSongThread::run(JobControl& control) {
     result_.ordinaryPlaylistShown = input_.ordinaryPlaylistShown;
     if (input_.mode == BrowseMode::Playlists) {
-        ThrowIfFailed(tldb::ReadPlaylistTrackIds(input_.dbPath, input_.NodeText,
-                                                 result_.playlistTrackIds,
-                                                 result_.ordinaryPlaylistShown));
+        tldb::DbResult<tldb::PlaylistItems> items =
+            tldb::ReadPlaylistItems(input_.dbPath, input_.NodeText);
+        ThrowIfFailed(items.status());
+        result_.playlistTrackIds = std::move(items.value().trackIds);
+        // No playlist of that title keeps the flag as it was.
+        if (items->found) result_.ordinaryPlaylistShown = items->ordinary;
         // Sorted once, so each song costs one binary search.
         std::sort(result_.playlistTrackIds.begin(), result_.playlistTrackIds.end());
     }

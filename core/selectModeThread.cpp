@@ -1,7 +1,6 @@
 #include "core/selectModeThread.h"
 
-#include "core/UserMessages.h"
-#include "db/CatalogueReaders.h"
+#include "core/CatalogueReads.h"
 
 #include <QCollator>
 #include <QSet>
@@ -61,21 +60,15 @@ void selectModeThread::SortGroups(QStringList& groups) {
     });
 }
 
-void selectModeThread::readTitles(QStringList& playlistNames, QStringList& ordinaryPlaylists) {
-    playlistNames.clear();
-    ordinaryPlaylists.clear();
-    const tldb::DbStatus status =
-        tldb::ReadPlaylistNames(input_.dbPath, playlistNames, ordinaryPlaylists);
-    if (status.ok) return;
-    titlesUnreadable_ = true;
-    throw JobFailure{status.kind, status.message, status.offset, kUnsupportedIpodMessage};
-}
-
 void selectModeThread::run(JobControl& control) {
     const tldb::Catalogue& given = *input_.catalogue;
     QStringList playlistNames = given.PlaylistNames;
     QStringList ordinaryPlaylists = given.OrdinaryPlaylists;
-    if (input_.readPlaylistNamesFirst) readTitles(playlistNames, ordinaryPlaylists);
+    if (input_.readPlaylistNamesFirst) {
+        tldb::PlaylistTitles titles = ReadTitlesOrRefuse(input_.dbPath);
+        playlistNames = std::move(titles.all);
+        ordinaryPlaylists = std::move(titles.ordinary);
+    }
     const QStringList& names =
         input_.mode == BrowseMode::FileType ? given.FileTypeNames : playlistNames;
     QStringList groups = CollectGroups(
@@ -101,10 +94,13 @@ void selectModeThread::run(JobControl& control) {
     if (control.cancelled()) return;
     // A catalogue read that fails shows no part of what it read: the job
     // fails and the session keeps none of it.
-    ThrowIfFailed(
-        tldb::ReadCatalogue(input_.dbPath, next->SongList, next->SongIds, next->FileTypeNames));
+    ReadTracksInto(input_.dbPath, *next);
     catalogue_ = std::move(next);
     catalogueRead_ = true;
+}
+
+bool selectModeThread::titlesUnreadable() const {
+    return failure() && IsRefusedDatabase(*failure());
 }
 
 }  // namespace tlcore

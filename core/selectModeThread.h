@@ -40,7 +40,7 @@ public:
     bool catalogueRead() const { return catalogueRead_; }
     // Once failed: the playlist titles could not be read (the file is no
     // database we can walk), not the tracks after them.
-    bool titlesUnreadable() const { return titlesUnreadable_; }
+    bool titlesUnreadable() const;
 
     // The group names of a mode, in the order met, as the fill adds them:
     // the given names for modes 0 and 4; for modes 1 to 3 each slot text once,
@@ -62,13 +62,9 @@ protected:
     void run(JobControl& control) override;
 
 private:
-    // Replaces the titles with those of dbPath; throws when it is no database.
-    void readTitles(QStringList& playlistNames, QStringList& ordinaryPlaylists);
-
     Input input_;
     std::shared_ptr<const tldb::Catalogue> catalogue_;
     bool catalogueRead_ = false;
-    bool titlesUnreadable_ = false;
 };
 
 }  // namespace tlcore
