@@ -130,8 +130,9 @@ void BatchRun::AddOne(std::size_t index) {
     if (!info.isFile()) return Refuse(index, AddOutcome::NotCopied, name);
     const qint64 size = info.size();
     // Read before copying: a file without audio never reaches the device, and
-    // a reader stopped on the way leaves nothing there.
-    const tlmedia::MediaFacts facts = tlmedia::ReadMediaFacts(source, *kind);
+    // a reader stopped on the way (at its time limit) leaves nothing there.
+    const tlmedia::MediaFacts facts =
+        tlmedia::ReadMediaFacts(source, *kind, environment_.mediaReading);
     if (!IsPlayable(facts)) return Refuse(index, AddOutcome::NotPlayable, name);
 
     progress_.DiskInfoChanged();

@@ -26,6 +26,7 @@
 #include "edit/AddProgress.h"
 #include "edit/FreeSpaceCheck.h"
 #include "edit/RandomSource.h"
+#include "media/MediaFacts.h"
 #include "media/MediaKind.h"
 
 #include <QString>
@@ -53,6 +54,9 @@ struct AddEnvironment {
     // The file type text each new track stores, in the user's language
     // (tllang::FileTypeTexts). Required: a batch without it is refused.
     std::function<QString(tlmedia::MediaKind)> fileTypeText = {};
+    // How each file's facts are read: bounded in time, so a file that keeps
+    // its reader busy is refused as not playable and the batch goes on.
+    tlmedia::MediaReading mediaReading = {};
     // Set (from any thread): the batch stops before its next file. The slices
     // committed so far stay; the files of the slice not committed yet are
     // removed from the device again (the cancel may come because the device is

@@ -2,7 +2,12 @@
 
 #include "media/Mp3Facts.h"
 #include "media/Mp4Facts.h"
+#include "media/StripExtension.h"
 #include "media/WavFacts.h"
+#include "platform/BoundedChild.h"
+
+#include <QDataStream>
+#include <QFileInfo>
 
 namespace tlmedia {
 
@@ -21,12 +26,43 @@ MediaFacts ReadFactsOfKind(const QString& path, MediaKind kind) {
     return {};
 }
 
+// The record crosses from the child process as bytes.
+QByteArray Packed(const MediaFacts& facts) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << facts.valid << facts.title << facts.artist << facts.album << facts.genre << facts.comment
+        << facts.composer << facts.durationMs << facts.trackNumber << facts.year
+        << facts.bitRateKbps << facts.sampleRateFixed << facts.sampleRate << facts.vbr;
+    return bytes;
+}
+
+std::optional<MediaFacts> Unpacked(const QByteArray& bytes) {
+    MediaFacts facts;
+    QDataStream in(bytes);
+    in >> facts.valid >> facts.title >> facts.artist >> facts.album >> facts.genre >>
+        facts.comment >> facts.composer >> facts.durationMs >> facts.trackNumber >> facts.year >>
+        facts.bitRateKbps >> facts.sampleRateFixed >> facts.sampleRate >> facts.vbr;
+    if (in.status() != QDataStream::Ok) return std::nullopt;
+    return facts;
+}
+
+MediaFacts Overran(const QString& path) {
+    MediaFacts facts;
+    facts.title = StripExtension(QFileInfo(path).fileName());
+    facts.overran = true;
+    return facts;
+}
+
 }  // namespace
 
-MediaFacts ReadMediaFacts(const QString& path, MediaKind kind) {
-    MediaFacts facts = ReadFactsOfKind(path, kind);
-    facts.kind = kind;
-    return facts;
+MediaFacts ReadMediaFacts(const QString& path, MediaKind kind, const MediaReading& reading) {
+    const MediaFactsReader reader = reading.reader ? reading.reader : ReadFactsOfKind;
+    const std::optional<QByteArray> answer =
+        platform::RunInBoundedChild([&] { return Packed(reader(path, kind)); }, reading.limit);
+    std::optional<MediaFacts> facts = answer ? Unpacked(*answer) : std::nullopt;
+    if (!facts) facts = Overran(path);
+    facts->kind = kind;
+    return *facts;
 }
 
 }  // namespace tlmedia

@@ -10,7 +10,9 @@ namespace tlmedia {
 MediaFacts Mp4FactsFrom(const TMp4INFO& info, const QString& fileName, MediaKind kind) {
     MediaFacts facts;
     facts.kind = kind;
-    facts.valid = info.opened;
+    // A file MediaInfo opens may still hold no sound (a video alone, a bare
+    // container): the device could not play it.
+    facts.valid = info.opened && WholeDecimalNumberOrZero(info.AudioCount) > 0;
     facts.title = info.Title.isEmpty() ? StripExtension(fileName) : info.Title;
     facts.artist = info.Performer;
     facts.album = info.Album;

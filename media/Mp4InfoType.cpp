@@ -28,6 +28,7 @@ constexpr Query Queries[] = {
     {&TMp4INFO::BitRate, L"General;%BitRate%"},
     {&TMp4INFO::SamplingRate, L"Audio;%SamplingRate%\\n"},
     {&TMp4INFO::PlayTime, L"General;%PlayTime%"},
+    {&TMp4INFO::AudioCount, L"General;%AudioCount%"},
 };
 
 QString FirstLine(const QString& text) {

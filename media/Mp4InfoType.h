@@ -17,10 +17,11 @@ struct TMp4INFO {
     QString BitRate{};        // "General;%BitRate%"
     QString SamplingRate{};   // the first audio stream's: "Audio;%SamplingRate%\n", first line
     QString PlayTime{};       // "General;%PlayTime%", milliseconds
+    QString AudioCount{};     // "General;%AudioCount%": how many audio streams the file has
     bool opened = false;      // MediaInfo could open the file
 };
 
-// Asks MediaInfo for the nine texts. Non-ASCII file names need a UTF-8
+// Asks MediaInfo for the texts. Non-ASCII file names need a UTF-8
 // character-type locale (LC_CTYPE), which the programs set at start-up.
 TMp4INFO ReadMp4Info(const QString& fileName);
 

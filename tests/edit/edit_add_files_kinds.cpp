@@ -3,11 +3,16 @@
 // supply shows whether anything was carried over from the file before it.
 #include "edit/AddFilesToDevice.h"
 #include "edit/EmptyDatabase.h"
+#include "media/Mp4Facts.h"
+#include "media/WavFacts.h"
 #include "tests/edit/edit_add_files_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -167,6 +172,10 @@ protected:
             "ffmpeg",
             ffmpeg + QStringList{"-f", "lavfi", "-i", "color=c=black:s=64x64:d=1", "-i", tone44,
                                  "-c:v", "mpeg4", "-c:a", "aac", "-shortest", Path("clip.mp4")}));
+        ASSERT_TRUE(
+            RunTool("ffmpeg", ffmpeg + QStringList{"-f", "lavfi", "-i", "color=c=black:s=64x64:d=1",
+                                                   "-c:v", "mpeg4", Path("picture only.m4a")}));
+        ASSERT_TRUE(addtest::WriteFile(Path("slow.wav"), addtest::WavBytes(22050, 1, 1.0)));
     }
     static void TearDownTestSuite() { folder_.reset(); }
     void SetUp() override {
@@ -246,6 +255,42 @@ TEST_F(AddFilesKinds, AFileWithoutFramesIsNotPlayableAndNotCopied) {
     ASSERT_EQ(result.files.size(), 2u);
     EXPECT_EQ(result.files[0].outcome, tledit::AddOutcome::NotPlayable);
     EXPECT_EQ(result.files[1].outcome, tledit::AddOutcome::Added);
+    EXPECT_EQ(device.FilesIn(QStringLiteral("F01")).size(), 1);
+}
+
+// A reader that never ends on one file, as MediaInfo does on some damaged
+// MPEG-4 files, stands in for the real one there.
+tlmedia::MediaFacts StuckOnSlowFiles(const QString& path, tlmedia::MediaKind kind) {
+    if (QFileInfo(path).fileName().startsWith(u"slow")) {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    if (kind == tlmedia::MediaKind::Wav) return tlmedia::ReadWavFacts(path);
+    return tlmedia::ReadMp4Facts(path, kind);
+}
+
+// Files the device cannot play, or whose reading does not end, are refused
+// before anything is copied; the batch goes on to the sound file behind them.
+TEST_F(AddFilesKinds, SilentAndStuckFilesAreRefusedAndTheBatchGoesOn) {
+    addtest::Device device(tledit::BuildEmptyDatabase(QStringLiteral("iPod"), 3000000000u, 42));
+    tledit::AddEnvironment environment;
+    environment.fileTypeText = tllang::FileTypeTexts(tllang::EnglishKeyLookup());
+    environment.mediaReading = {std::chrono::milliseconds(300), StuckOnSlowFiles};
+    QElapsedTimer clock;
+    clock.start();
+    const tledit::AddBatchResult result =
+        tledit::AddFilesToDevice({device.Root(),
+                                  device.DbFile(),
+                                  {Path("picture only.m4a"), Path("slow.wav"), Path("tone.wav")},
+                                  QStringLiteral("F01"),
+                                  QString()},
+                                 environment);
+    EXPECT_LT(clock.elapsed(), 20000);
+    ASSERT_TRUE(result.status) << result.status.message.toStdString();
+    ASSERT_EQ(result.files.size(), 3u);
+    EXPECT_EQ(result.files[0].outcome, tledit::AddOutcome::NotPlayable);
+    EXPECT_EQ(result.files[1].outcome, tledit::AddOutcome::NotPlayable);
+    EXPECT_EQ(result.files[2].outcome, tledit::AddOutcome::Added);
     EXPECT_EQ(device.FilesIn(QStringLiteral("F01")).size(), 1);
 }
 

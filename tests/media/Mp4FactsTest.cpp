@@ -108,6 +108,10 @@ protected:
                             u"-map"_s, u"0:v"_s,   u"-map"_s,      u"1:a"_s,
                             u"-map"_s, u"2:a"_s,   u"-c:v"_s,      u"mpeg4"_s,
                             u"-c:a"_s, u"aac"_s,   u"-shortest"_s, Path(u"two streams.mp4"_s)}));
+        ASSERT_TRUE(RunTool(
+            u"ffmpeg"_s,
+            quiet + QStringList{u"-f"_s, u"lavfi"_s, u"-i"_s, u"color=c=black:s=64x64:d=1"_s,
+                                u"-c:v"_s, u"mpeg4"_s, Path(u"silent video.m4a"_s)}));
     }
     static void TearDownTestSuite() { folder_.reset(); }
     void SetUp() override {
@@ -152,6 +156,17 @@ TEST_F(Mp4Files, VideoWithTwoAudioStreamsTakesTheFirstRate) {
     EXPECT_EQ(facts.title, u"two streams"_s);
     EXPECT_TRUE(facts.artist.isEmpty());
     EXPECT_EQ(facts.kind, MediaKind::Mpeg4Video);
+}
+
+// MediaInfo opens a file with no audio stream; the device could not play it.
+TEST_F(Mp4Files, AFileWithoutAudioIsNotValid) {
+    const TMp4INFO info = ReadMp4Info(Path(u"silent video.m4a"_s));
+    ASSERT_TRUE(info.opened);
+    EXPECT_EQ(info.AudioCount, QString());
+    for (MediaKind kind : {MediaKind::Aac, MediaKind::Mpeg4Video}) {
+        EXPECT_FALSE(ReadMediaFacts(Path(u"silent video.m4a"_s), kind).valid);
+    }
+    EXPECT_EQ(ReadMp4Info(Path(u"two streams.mp4"_s)).AudioCount, u"2"_s);
 }
 
 TEST(Mp4Facts, MissingFileGivesTitleOnly) {
