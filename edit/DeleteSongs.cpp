@@ -9,6 +9,11 @@
 #include "edit/WriterInputs.h"
 #include "edit/WriterPlaylists.h"
 
+#include "db/ChunkTree.h"
+
+#include <QSet>
+
+#include <optional>
 #include <unordered_set>
 
 namespace tledit {
@@ -63,22 +68,62 @@ quint32 PlanPlaylist(tldb::DbEditBuffer& buffer, const WriterPlaylist& target, c
     return removed;
 }
 
-// The positions (0-based, in the track list as loaded) of the tracks planned for removal.
-std::vector<quint32> PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& trackSection,
-                                const IdSet& deleted, quint32& trackCount, SpliceEdits& edits) {
-    std::vector<quint32> positions;
+QString LocationOf(tldb::ByteView bytes, const tldb::TrackRef& track) {
+    const std::optional<tldb::DataChunkRef> chunk =
+        tldb::FindDataChunk(tldb::WalkDataChunks(bytes, track), layout::kLocationType);
+    return chunk ? tldb::ReadStringText(bytes, *chunk) : QString();
+}
+
+// The removed tracks' locations, less those a remaining track also names:
+// deleting a file that a song still in the library plays would break it.
+QStringList FreedLocations(tldb::ByteView bytes, const std::vector<tldb::TrackRef>& tracks,
+                           const IdSet& deleted) {
+    QStringList removed;
+    QSet<QString> removedKeys;
+    for (const tldb::TrackRef& track : tracks) {
+        if (deleted.count(track.trackId) == 0) continue;
+        const QString location = LocationOf(bytes, track);
+        if (location.isEmpty() || removedKeys.contains(location.toCaseFolded())) continue;
+        removed.append(location);
+        removedKeys.insert(location.toCaseFolded());
+    }
+    if (removed.isEmpty()) return removed;
+    QSet<QString> stillNamed;
+    for (const tldb::TrackRef& track : tracks) {
+        if (deleted.count(track.trackId) != 0) continue;
+        const QString key = LocationOf(bytes, track).toCaseFolded();
+        if (removedKeys.contains(key)) stillNamed.insert(key);
+    }
+    if (stillNamed.isEmpty()) return removed;
+    QStringList freed;
+    for (const QString& location : removed) {
+        if (!stillNamed.contains(location.toCaseFolded())) freed.append(location);
+    }
+    return freed;
+}
+
+struct PlannedTracks {
+    std::vector<quint32> positions;  // 0-based, in the track list as loaded
+    quint32 trackCount = 0;
+    QStringList freedLocations;
+};
+
+PlannedTracks PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& trackSection,
+                         const IdSet& deleted, SpliceEdits& edits) {
+    PlannedTracks planned;
     const std::vector<tldb::TrackRef> tracks = tldb::ListTracks(buffer.View(), trackSection);
-    trackCount = quint32(tracks.size());
+    planned.trackCount = quint32(tracks.size());
     for (quint32 i = 0; i < tracks.size(); ++i) {
         if (deleted.count(tracks[i].trackId) == 0) continue;
         edits.Remove(tracks[i].start, tracks[i].totalSize, {0, trackSection.start});
-        positions.push_back(i);
+        planned.positions.push_back(i);
     }
-    if (!positions.empty()) {
+    if (!planned.positions.empty()) {
         const tldb::ListRef list = tldb::ReadSectionList(buffer.View(), trackSection);
-        buffer.AddToCount(list.start + layout::kListCount, -qint64(positions.size()));
+        buffer.AddToCount(list.start + layout::kListCount, -qint64(planned.positions.size()));
+        planned.freedLocations = FreedLocations(buffer.View(), tracks, deleted);
     }
-    return positions;
+    return planned;
 }
 
 }  // namespace
@@ -103,32 +148,35 @@ SongDeletionSummary DeleteSongsIn(tldb::DbEditBuffer& buffer,
             if (removed > 0) ++summary.playlistsChanged;
         }
     }
-    std::vector<quint32> removedPositions;
-    quint32 trackCount = 0;
-    if (!view.ordinaryPlaylistShown) {
-        removedPositions = PlanTracks(buffer, *sections.trackSection, deleted, trackCount, edits);
-    }
-    summary.tracksRemoved = quint32(removedPositions.size());
+    PlannedTracks tracks;
+    if (!view.ordinaryPlaylistShown)
+        tracks = PlanTracks(buffer, *sections.trackSection, deleted, edits);
+    summary.tracksRemoved = quint32(tracks.positions.size());
+    summary.freedLocations = std::move(tracks.freedLocations);
     edits.ApplyTo(buffer);
-    if (!removedPositions.empty())
-        RemoveFromLibraryIndexes(buffer, removedPositions, trackCount, collationLocale);
+    if (!tracks.positions.empty())
+        RemoveFromLibraryIndexes(buffer, tracks.positions, tracks.trackCount, collationLocale);
     return summary;
 }
 
 tldb::DbStatus DeleteSelectedSongs(const QString& dbFile, const QStringList& deletionList,
                                    const SongDeletionView& view, SongDeletionSummary* summary) {
     std::vector<quint32> ids;
-    return RewriteDatabase(
+    SongDeletionSummary done;
+    const tldb::DbStatus status = RewriteDatabase(
         dbFile,
         [&](tldb::DbEditBuffer& buffer) {
-            const SongDeletionSummary done = DeleteSongsIn(buffer, ids, view);
-            if (summary) *summary = done;
+            done = DeleteSongsIn(buffer, ids, view);
             return done.itemsRemoved > 0 || done.tracksRemoved > 0;
         },
         [&] {
             for (const QString& text : deletionList)
                 ids.push_back(ParseTrackIdText(text));
         });
+    // Only a committed rewrite reports what left: the caller deletes music
+    // files by it.
+    if (summary) *summary = status ? done : SongDeletionSummary();
+    return status;
 }
 
 }  // namespace tledit

@@ -1,7 +1,7 @@
 #pragma once
-// Deleting songs from the database (the music files are the caller's
-// business): in a playlist view the songs leave only the playlists with the
-// view's title; otherwise they leave every playlist, the master playlist
+// Deleting songs from the database (the music files go afterwards, by
+// edit/DeleteSongFiles.h, once the rewrite is committed): in a playlist view the songs leave only
+// the playlists with the view's title; otherwise they leave every playlist, the master playlist
 // included, and the track list.
 //
 // Within a playlist the song items are slots: the first (song items − d) keep
@@ -30,6 +30,10 @@ struct SongDeletionSummary {
     int playlistsChanged = 0;
     quint32 itemsRemoved = 0;
     quint32 tracksRemoved = 0;
+    // The Locations of the removed tracks that no remaining track names too
+    // (letter case ignored, as on the device): the music files that may go
+    // with them once the rewrite is committed. Empty in a playlist view.
+    QStringList freedLocations;
 };
 
 // Phases 2 to 4 on a buffer, then the library index rebuild when the track
@@ -42,7 +46,8 @@ SongDeletionSummary DeleteSongsIn(tldb::DbEditBuffer& buffer,
 // The database half of deleting the selected songs: `deletionList` holds the
 // track ids as decimal texts. Loads `dbFile`, edits it, commits once (nothing
 // is written when nothing matched or the list is empty). An id that is not a
-// decimal number refuses the whole request before the file is read.
+// decimal number refuses the whole request before the file is read. `summary`
+// is filled only when the rewrite succeeded (or had nothing to write).
 tldb::DbStatus DeleteSelectedSongs(const QString& dbFile, const QStringList& deletionList,
                                    const SongDeletionView& view,
                                    SongDeletionSummary* summary = nullptr);

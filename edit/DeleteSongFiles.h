@@ -1,0 +1,52 @@
+#pragma once
+// Removing the music files of songs that have left the database. Callers run
+// it only after the rewrite that removed the songs has been committed: a
+// failed rewrite then leaves every song with its file.
+//
+// A location is a text of the database and is taken as untrusted: only a
+// file that FindSongFileOnDevice finds inside the device's root is removed.
+// A location with "..", an absolute path, or a link leading out of the root
+// removes nothing.
+#include "db/DbError.h"
+#include "edit/DeleteSongs.h"
+#include "edit/SongFileOnDevice.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tledit {
+
+struct SongFileNotDeleted {
+    QString location;
+    // BadLocation, OutsideDevice or NotAFile: refused; None: the file system
+    // refused the removal (`why` says why).
+    SongFileProblem problem = SongFileProblem::None;
+    QString why;
+};
+
+struct SongFilesDeletion {
+    int deleted = 0;
+    int missing = 0;  // already gone: nothing to do
+    std::vector<SongFileNotDeleted> notDeleted;
+};
+
+// Removes the file each of `locations` names below `deviceRoot`. A link
+// inside the device is removed itself, never its target, which may be
+// another song's file.
+SongFilesDeletion DeleteSongFiles(const QString& deviceRoot, const QStringList& locations);
+
+struct SongsAndFilesDeletion {
+    SongDeletionSummary songs;
+    SongFilesDeletion files;
+};
+
+// Deleting songs with their files: the songs leave the database
+// (DeleteSelectedSongs); then, only once that rewrite is committed, the files
+// of the tracks that left go too. `deviceRoot` empty: no file is touched.
+tldb::DbStatus DeleteSongsAndFiles(const QString& dbFile, const QString& deviceRoot,
+                                   const QStringList& deletionList, const SongDeletionView& view,
+                                   SongsAndFilesDeletion* result = nullptr);
+
+}  // namespace tledit
