@@ -24,9 +24,9 @@ constexpr std::array kCommands{
             RunCheckCommand),
     Command("delete-playlist", "Delete an ordinary playlist (its songs stay)",
             "delete-playlist DB TITLE", RunDeletePlaylistCommand),
-    Command("delete-songs",
-            "Remove songs from a playlist, or from every playlist and the track list",
-            "delete-songs DB [--playlist TITLE] ID...", RunDeleteSongsCommand),
+    Command(
+        "delete-songs", "Remove songs from a playlist, or from every playlist and the track list",
+        "delete-songs DB_OR_ROOT [--playlist TITLE] [--with-files] ID...", RunDeleteSongsCommand),
     Command("dump", "Print the playlists and tracks as the readers see them",
             "dump [--json] [--force] DB", RunDumpCommand),
     Command("export", "Copy songs from the device into a folder, named by their tags",

@@ -1,15 +1,20 @@
-// tracklark-db delete-songs DB [--playlist TITLE] ID...: the database half of
+// tracklark-db delete-songs DB_OR_ROOT [--playlist TITLE] [--with-files] ID...:
 // deleting songs. With --playlist the songs leave only the ordinary playlists
 // titled TITLE (exactly); without, they leave every playlist and the track
-// list. Music files are never touched.
+// list. With --with-files (not with --playlist, and only on a device) the
+// music files of the tracks that left are deleted too, once the database is
+// committed; a file outside the device, or one a remaining song still names,
+// is never deleted. Exit 1 when some file could not be deleted.
 #include "cli/commands/Commands.h"
 
 #include "cli/CliOutput.h"
 #include "cli/CommandArguments.h"
 #include "cli/DbArgument.h"
 #include "cli/ExitCodes.h"
+#include "cli/VisibleText.h"
 
 #include "db/PlaylistSummaries.h"
+#include "edit/DeleteSongFiles.h"
 #include "edit/DeleteSongs.h"
 #include "edit/WriterInputs.h"
 
@@ -48,6 +53,33 @@ std::optional<int> RequireOrdinaryPlaylist(const QString& dbFile, const QString&
     return kExitUsage;
 }
 
+QString WhyNotDeleted(const tledit::SongFileNotDeleted& file) {
+    switch (file.problem) {
+        case tledit::SongFileProblem::BadLocation:
+            return QStringLiteral("the location does not name a file inside the device");
+        case tledit::SongFileProblem::OutsideDevice:
+            return QStringLiteral("it leads out of the device");
+        case tledit::SongFileProblem::NotAFile:
+            return QStringLiteral("it is not a regular file");
+        default:
+            return file.why;
+    }
+}
+
+// One line per file not deleted, then the count; exit 1 when there is any.
+int ReportFiles(const tledit::SongFilesDeletion& files) {
+    StdOut() << QStringLiteral("deleted %1 music files (%2 already gone)\n")
+                    .arg(files.deleted)
+                    .arg(files.missing);
+    for (const tledit::SongFileNotDeleted& file : files.notDeleted) {
+        PrintError(QStringLiteral("not deleted: %1: %2")
+                       .arg(VisibleText(file.location), WhyNotDeleted(file)));
+    }
+    if (files.notDeleted.empty()) return kExitOk;
+    PrintError(QStringLiteral("%1 files could not be deleted").arg(files.notDeleted.size()));
+    return kExitPartial;
+}
+
 }  // namespace
 
 int RunDeleteSongsCommand(const QStringList& arguments) {
@@ -57,6 +89,10 @@ int RunDeleteSongsCommand(const QStringList& arguments) {
         QStringLiteral("Remove the songs from this ordinary playlist only"),
         QStringLiteral("TITLE"));
     parser.addOption(playlistOption);
+    const QCommandLineOption withFilesOption(
+        QStringLiteral("with-files"),
+        QStringLiteral("Also delete the music files of the songs from the device"));
+    parser.addOption(withFilesOption);
     if (auto usage = ParseCommandArguments(parser, QString::fromLatin1(kName), arguments, 2,
                                            std::numeric_limits<int>::max())) {
         return *usage;
@@ -67,9 +103,20 @@ int RunDeleteSongsCommand(const QStringList& arguments) {
         if (!IsTrackIdText(id))
             return UsageError(kName, QStringLiteral("\"%1\" is not a track id").arg(id));
     }
+    const bool withFiles = parser.isSet(withFilesOption);
+    if (withFiles && parser.isSet(playlistOption)) {
+        return UsageError(kName, QStringLiteral("--with-files deletes songs from the whole "
+                                                "device; it cannot go with --playlist"));
+    }
     const ResolvedDb db = ResolveDbArgument(dbArgument);
     if (!db.ok()) {
         PrintError(db.error);
+        return kExitUnreadable;
+    }
+    if (withFiles && db.deviceRoot.isEmpty()) {
+        PrintError(
+            QStringLiteral("--with-files needs a device: give its root folder or its "
+                           "iPod_Control/iTunes/iTunesDB"));
         return kExitUnreadable;
     }
 
@@ -79,17 +126,19 @@ int RunDeleteSongsCommand(const QStringList& arguments) {
         view.playlistTitle = parser.value(playlistOption);
         if (auto refused = RequireOrdinaryPlaylist(db.dbFile, view.playlistTitle)) return *refused;
     }
-    tledit::SongDeletionSummary summary;
-    if (const tldb::DbStatus status = tledit::DeleteSelectedSongs(db.dbFile, ids, view, &summary);
+    tledit::SongsAndFilesDeletion done;
+    const QString filesRoot = withFiles ? db.deviceRoot : QString();
+    if (const tldb::DbStatus status =
+            tledit::DeleteSongsAndFiles(db.dbFile, filesRoot, ids, view, &done);
         !status) {
         return ReportDbStatus(status);
     }
     StdOut() << QStringLiteral(
                     "removed %1 items from %2 playlists and %3 tracks from the track list\n")
-                    .arg(summary.itemsRemoved)
-                    .arg(summary.playlistsChanged)
-                    .arg(summary.tracksRemoved);
-    return kExitOk;
+                    .arg(done.songs.itemsRemoved)
+                    .arg(done.songs.playlistsChanged)
+                    .arg(done.songs.tracksRemoved);
+    return withFiles ? ReportFiles(done.files) : int(kExitOk);
 }
 
 }  // namespace tlcli

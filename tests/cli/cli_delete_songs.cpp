@@ -4,7 +4,10 @@
 #include "tests/cli/CliRunner.h"
 #include "tests/support/DbImageBuilder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +73,8 @@ TEST(DeleteSongsCommand, RefusalsLeaveTheFileAlone) {
         {{"delete-songs", file.path(), "--playlist", "iPod", "2"},
          64},  // the master is no ordinary playlist
         {{"delete-songs", file.folder() + "/missing", "2"}, 2},
+        {{"delete-songs", file.path(), "--with-files", "--playlist", "Mix", "2"}, 64},
+        {{"delete-songs", file.path(), "--with-files", "2"}, 2},  // a loose file: no device
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -90,6 +95,48 @@ TEST(DeleteSongsCommand, RefusalsLeaveTheFileAlone) {
     const auto result = RunTrackLarkDb({"delete-songs", checksummed.path(), "2"});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(checksummed.ReadBack(), hashed);
+}
+
+// With --with-files the files of the songs that left go, after the commit,
+// but never one reached through a link out of the device.
+TEST(DeleteSongsCommand, WithFilesDeletesOnlyTheFilesInsideTheDevice) {
+    QTemporaryDir device, outside;
+    const QString music = device.path() + "/iPod_Control/Music/F01/";
+    ASSERT_TRUE(QDir().mkpath(device.path() + "/iPod_Control/iTunes") && QDir().mkpath(music));
+    for (const QString& path :
+         {music + "AAAA.mp3", music + "CCCC.mp3", outside.filePath("s.mp3")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(outside.filePath("s.mp3"), music + "LINK.mp3"));
+    const QByteArray db =
+        DbImageBuilder()
+            .Tracks({Track(1).Title("a").Location(":iPod_Control:Music:F01:AAAA.mp3"),
+                     Track(2).Title("b").Location(":iPod_Control:Music:F01:LINK.mp3"),
+                     Track(3).Title("c").Location(":iPod_Control:Music:F01:CCCC.mp3")})
+            .Playlists({Playlist("iPod").Master().Items({1, 2, 3})})
+            .Build()
+            .bytes;
+    QFile dbFile(device.path() + "/iPod_Control/iTunes/iTunesDB");
+    ASSERT_TRUE(dbFile.open(QIODevice::WriteOnly) && dbFile.write(db) == db.size());
+    dbFile.close();
+
+    // Without the option the files stay.
+    auto result = RunTrackLarkDb({"delete-songs", device.path(), "3"});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(music + "CCCC.mp3"));
+
+    result = RunTrackLarkDb({"delete-songs", device.path(), "--with-files", "1", "2"});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_EQ(result.ErrLines().size(), 2);
+    EXPECT_TRUE(result.err.contains("LINK.mp3"));
+    EXPECT_TRUE(result.err.contains("1 files could not be deleted"));
+    EXPECT_FALSE(QFileInfo::exists(music + "AAAA.mp3"));
+    EXPECT_TRUE(QFileInfo(music + "LINK.mp3").isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath("s.mp3")));
+    ASSERT_TRUE(dbFile.open(QIODevice::ReadOnly));
+    const tldb::ByteView after(dbFile.readAll());
+    EXPECT_EQ(tldb::ListTracks(after, tldb::ListSections(after)[0]).size(), 0u);
 }
 
 }  // namespace
