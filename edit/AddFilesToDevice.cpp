@@ -1,6 +1,7 @@
 #include "edit/AddFilesToDevice.h"
 
 #include "db/DbFileAccess.h"
+#include "db/InsideDevice.h"
 #include "db/MacTime.h"
 #include "edit/CopyJournal.h"
 #include "edit/CopyToDevice.h"
@@ -108,6 +109,8 @@ bool BatchRun::LoadDatabase() {
     result_.status = tldb::CatchDbError([&] {
         if (!environment_.fileTypeText)
             throw tldb::DbError::InvalidArgument(QStringLiteral("no file type texts given"));
+        // The music folder must not lead off the device either.
+        tldb::RequireInsideDevice(batch_.deviceRoot, folderPath_);
         const tldb::DbEditBuffer buffer = OpenDatabaseForWriting(batch_.dbFile);
         if (!FindWriterSections(buffer.View()).trackSection) {
             throw tldb::DbError::InvalidArgument(

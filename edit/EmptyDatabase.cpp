@@ -8,6 +8,7 @@
 #include "db/DeviceDatabasePath.h"
 #include "db/DeviceWriteLock.h"
 #include "db/Hash58.h"
+#include "db/InsideDevice.h"
 #include "db/MacTime.h"
 #include "edit/MusicFolder.h"
 #include "edit/NewPlaylistChunks.h"
@@ -98,6 +99,13 @@ QString KeepCopyOf(const QString& dbFile) {
             .arg(dbFile));
 }
 
+// Nothing is created through a link that leads off the device.
+void RequireFoldersInsideDevice(const QString& root) {
+    tldb::RequireInsideDevice(root, tldb::DeviceDatabaseFile(root));
+    for (int i = 0; i < kMusicFolderCount; ++i)
+        tldb::RequireInsideDevice(root, MusicFolderPath(root, MusicFolderName(i)));
+}
+
 }  // namespace
 
 tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName,
@@ -107,6 +115,7 @@ tldb::DbStatus InitDeviceDatabase(const QString& root, const QString& masterName
         if (!QFileInfo(root).isDir()) {
             throw tldb::DbError::InvalidArgument(QStringLiteral("%1 is not a folder").arg(root));
         }
+        RequireFoldersInsideDevice(root);
         const QString existing = tldb::DeviceDatabaseFile(root);
         if (QFileInfo::exists(existing) && !replaceExisting) RefuseExisting(existing);
         // Asked before anything is created: the device files sit beside the

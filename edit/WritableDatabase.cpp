@@ -5,6 +5,7 @@
 #include "db/DbLayout.h"
 #include "db/DeviceWrite.h"
 #include "db/DeviceWriteLock.h"
+#include "db/InsideDevice.h"
 #include "edit/CopyJournal.h"
 
 #include <memory>
@@ -42,6 +43,7 @@ void RequireSoundDatabase(tldb::ByteView bytes, const QString& dbFile) {
 }
 
 tldb::DbEditBuffer OpenDatabaseForWriting(const QString& dbFile) {
+    tldb::RequireDatabaseInsideDevice(dbFile);  // before the lock file is made beside it
     auto lock = std::make_shared<tldb::DeviceWriteLock>(dbFile);
     tldb::DbEditBuffer buffer = tldb::DbEditBuffer::Load(dbFile);
     buffer.HoldLock(std::move(lock));

@@ -24,7 +24,9 @@ bool HasChecksum(tldb::ByteView bytes);
 // must not carry it into a new file.
 void RequireSoundDatabase(tldb::ByteView bytes, const QString& dbFile);
 
-// Takes the device's writer lock (DeviceWriteLock), then DbEditBuffer::Load,
+// Refuses a database of a device whose iTunes folder or database file is a link
+// leading off the device (RequireDatabaseInsideDevice); takes the device's
+// writer lock (DeviceWriteLock), then DbEditBuffer::Load,
 // RequireSoundDatabase and PrepareDeviceWrite (a device the writers cannot serve
 // is refused, the Play Counts are merged, and every commit of the buffer
 // computes the checksum the device needs). The buffer holds the lock until it
