@@ -5,6 +5,7 @@
 #include "cli/ExitCodes.h"
 
 #include "db/DeviceWriteLock.h"
+#include "platform/FileNameBytes.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -84,6 +85,16 @@ std::optional<int> RefuseInvalidUtf8(int argc, char* argv[]) {
     return std::nullopt;
 }
 
+// The arguments as the engine takes file names: a name of an existing file
+// that is not UTF-8 keeps its bytes (platform/FileNameBytes.h), where
+// QCoreApplication::arguments() would turn them into U+FFFD.
+QStringList Arguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << platform::DecodeFileName(QByteArray(argv[i]));
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -91,7 +102,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     ApplyWriterWait();
     QCoreApplication::setApplicationName(QStringLiteral("tracklark-db"));
-    const int exitCode = Dispatch(QCoreApplication::arguments().mid(1));
+    const int exitCode = Dispatch(Arguments(argc, argv));
     FlushOutput();
     return exitCode;
 }

@@ -13,6 +13,7 @@
 #include "edit/WritableDatabase.h"
 #include "media/MediaFacts.h"
 #include "media/MediaKind.h"
+#include "platform/FileNameBytes.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -122,7 +123,10 @@ bool BatchRun::LoadDatabase() {
 }
 
 void BatchRun::AddOne(std::size_t index) {
-    const QString& source = batch_.files[int(index)];
+    // A name that is not UTF-8 is read and copied through a link named as a
+    // person sees it, so every reader can open it.
+    const platform::ReadablePath readable(batch_.files[int(index)]);
+    const QString& source = readable.Path();
     const QFileInfo info(source);
     const QString name = info.fileName();
     const std::optional<tlmedia::MediaKind> kind = tlmedia::MediaKindOfFileName(name);

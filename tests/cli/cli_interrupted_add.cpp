@@ -10,10 +10,13 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,34 @@ TEST(WavLength, ComesFromTheAudioPresent) {
         EXPECT_TRUE(facts.valid) << c.name;
         EXPECT_NEAR(double(facts.durationMs), double(c.durationMs), 1.0) << c.name;
     }
+}
+
+// A file name is bytes: one that is not UTF-8 reaches the program as such and
+// the file is added, its title showing the stray byte as U+FFFD.
+TEST(FileNameBytes, ANameThatIsNotUtf8IsAdded) {
+    addtest::Device device(DeviceDatabase());
+    QTemporaryDir sources;
+    const QByteArray name = QFile::encodeName(sources.path()) + "/caf\xE9 song.wav";
+    const QByteArray wav = addtest::WavBytes(22050, 1, 0.5);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, wav.constData(), size_t(wav.size())), wav.size());
+    ::close(fd);
+    QProcess add;
+    // The shell hands the program the byte 0xE9, which QProcess cannot.
+    add.start("/bin/sh", {"-c", "exec \"$0\" add \"$1\" \"$2/caf$(printf '\\351') song.wav\"",
+                          QStringLiteral(TRACKLARK_DB_PROGRAM), device.Root(), sources.path()});
+    ASSERT_TRUE(add.waitForFinished(30000));
+    EXPECT_EQ(add.exitCode(), 0) << add.readAllStandardOutput().toStdString()
+                                 << add.readAllStandardError().toStdString();
+    ASSERT_EQ(MusicFiles(device.Root()).size(), 1);
+    EXPECT_EQ(MusicFiles(device.Root()), NamedFiles(device.DbFile()));
+    std::vector<tldb::TSongInfo> songs;
+    QStringList ids, types;
+    ASSERT_TRUE(tldb::ReadCatalogue(device.DbFile(), songs, ids, types).ok);
+    ASSERT_EQ(songs.size(), 2u);
+    EXPECT_EQ(songs[1].Title(), QStringLiteral("caf\uFFFD song"));
+    EXPECT_EQ(::unlink(name.constData()), 0);  // the source stays; Qt could not remove it
 }
 
 }  // namespace
