@@ -38,6 +38,9 @@ class PreviewPlayer;
 class ShowSelectSongThread;
 class selectModeThread;
 }  // namespace tlcore
+namespace tledit {
+struct SongDeletionView;
+}
 namespace tltools {
 class CopyProgressStrip;
 struct CopySongsChoice;
@@ -62,6 +65,7 @@ class SongListPreviewSource;
 //   TForm1Player.cpp    the preview player's row and commands
 //   TForm1SongInfo.cpp  the song information dialog and the rating commands
 //   TForm1ContextMenus.cpp  the two context menus and the song list's keys
+//   TForm1DeleteSongs.cpp   deleting the selected songs
 //
 // The window holds no state of the library: the application core
 // (tlcore::LibrarySession) owns the binding, the catalogue, DbBusy and every
@@ -128,6 +132,9 @@ public:
     void Rating1Click();
     // None1 (0) and Star1 .. Star5 (20 .. 100).
     void SetRatingClick(int rating);
+    // Deletes the selected songs (TForm1DeleteSongs.cpp): from the ordinary
+    // playlist shown, or from the library, their files too if the user says so.
+    void DelSongs1Click();
     // The song information dialog opened last, while it is open.
     tltools::TChangeInfoWin* changeInfoWin() const;
     // The mode box: the user picked a mode / typed into its edit field.
@@ -254,6 +261,10 @@ private:
     // TForm1SongInfo.cpp
     void connectSongInfoCommands();
     const tldb::TSongInfo* singleSelectedSong() const;
+    // TForm1DeleteSongs.cpp
+    void connectDeleteSongsCommands();
+    QList<int> selectedSongRows() const;
+    void startSongDeletion(tledit::SongDeletionView view, QStringList deletionList, bool withFiles);
     // TForm1Language.cpp
     void buildLanguageMenu();
     void recaptionMenus();

@@ -114,7 +114,7 @@ void TForm1::PopupMenu2Popup() {
     }
 }
 
-// Enter is the player's key (TForm1Player.cpp); Ctrl+A and F2 are taken here
+// Enter is the player's key (TForm1Player.cpp); Ctrl+A, Delete and F2 are taken here
 // even when they do nothing, so that the list's own Ctrl+A cannot select
 // while the library is busy.
 bool TForm1::songListCommandKey(QKeyEvent* event) {
@@ -123,6 +123,11 @@ bool TForm1::songListCommandKey(QKeyEvent* event) {
     if (event->key() == Qt::Key_A && (held & Qt::ControlModifier)) {
         if (!DbBusy && held == Qt::ControlModifier && songListModel_->rowCount() > 0)
             SongPlayList->selectAll();
+        return true;
+    }
+    if (event->key() == Qt::Key_Delete) {
+        if (!DbBusy && !DbPath().isEmpty() && !selectedSongRows().isEmpty())
+            menus_.DelSongs1->trigger();
         return true;
     }
     if (event->key() == Qt::Key_F2) {

@@ -189,6 +189,7 @@ void TForm1::connectControlEvents() {
     connect(menus_.CopyTo1, &QAction::triggered, menus_.CopyTodisk, &QAction::trigger);
     connect(menus_.N7, &QAction::triggered, this, &TForm1::N7Click);
     connectSongInfoCommands();
+    connectDeleteSongsCommands();
     watchContextMenuEvents();
 }
 
