@@ -19,9 +19,9 @@ namespace {
 
 // Where a track with `trackId` goes: before the first of the listed chunks
 // that is no track chunk or has a greater id, else behind the last. A new id
-// is greater than every id in use (NextTrackId), so the chunks of one batch
-// all land at this point, one behind the other in batch order, just as when
-// they are added one by one.
+// is normally greater than every id in use (ChooseNewTrackIds), so the chunks
+// of one batch all land at this point, one behind the other in batch order,
+// just as when they are added one by one.
 qint64 InsertionPoint(tldb::ByteView bytes, const tldb::SectionRef& trackSection, quint32 trackId) {
     const tldb::ListRef list = tldb::ReadSectionList(bytes, trackSection);
     qint64 pos = list.FirstMember();
@@ -32,18 +32,6 @@ qint64 InsertionPoint(tldb::ByteView bytes, const tldb::SectionRef& trackSection
         pos = track.End();
     }
     return pos;
-}
-
-std::vector<quint32> NewIds(tldb::ByteView bytes, std::size_t count) {
-    const quint32 first = NextTrackId(bytes);
-    if (count - 1 > quint64(0xFFFFFFFFu - first)) {
-        throw tldb::DbError::InvalidArgument(
-            QStringLiteral("not enough track ids left for %1 new tracks").arg(count));
-    }
-    std::vector<quint32> ids;
-    for (std::size_t i = 0; i < count; ++i)
-        ids.push_back(first + quint32(i));
-    return ids;
 }
 
 void PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& trackSection,
@@ -94,6 +82,35 @@ void PlanPlaylist(tldb::DbEditBuffer& buffer, const WriterPlaylist& target,
     buffer.AddToCount(target.playlist.start + layout::kPlaylistItemCount, appended);
 }
 
+// Ids taken from gaps between ids in use (the largest is taken): each track
+// is inserted by its id and placed into its playlists by the renumbering pass
+// on its own, one after the other, as adding the files one by one does.
+void AddOneByOne(tldb::DbEditBuffer& buffer, const std::vector<NewTrackFacts>& batch,
+                 const std::vector<quint32>& ids, const QString& targetPlaylist,
+                 const MacClock& clock) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const quint32 modified = clock();
+        const quint32 added = clock();
+        const tldb::SectionRef trackSection = *FindWriterSections(buffer.View()).trackSection;
+        const tldb::ListRef list = tldb::ReadSectionList(buffer.View(), trackSection);
+        buffer.InsertWithin(InsertionPoint(buffer.View(), trackSection, ids[i]),
+                            BuildNewTrackChunk(batch[i], ids[i], modified, added),
+                            {0, trackSection.start});
+        buffer.AddToCount(list.start + layout::kListCount, 1);
+        // Each insertion moves the playlists behind it: found again each time.
+        const std::vector<WriterSection> sections = ListWriterPlaylists(buffer.View());
+        for (std::size_t s = 0; s < sections.size(); ++s) {
+            for (std::size_t p = 0; p < sections[s].playlists.size(); ++p) {
+                const WriterPlaylist playlist = ListWriterPlaylists(buffer.View())[s].playlists[p];
+                if (!Receives(playlist, targetPlaylist)) continue;
+                InsertTrackIntoPlaylist(buffer, playlist.section.start, playlist.playlist, ids[i],
+                                        ItemRefRule::SameAsTrackId,
+                                        PositionHeaderRule::CopyFromLastPosition);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<quint32> AddTracksIn(tldb::DbEditBuffer& buffer,
@@ -103,7 +120,13 @@ std::vector<quint32> AddTracksIn(tldb::DbEditBuffer& buffer,
     if (batch.empty()) return {};
     const WriterSections sections = FindWriterSections(buffer.View());
     if (!sections.trackSection) return {};  // a file without a track section is left alone
-    const std::vector<quint32> ids = NewIds(buffer.View(), batch.size());
+    const NewTrackIds chosen = ChooseNewTrackIds(buffer.View(), batch.size());
+    const std::vector<quint32>& ids = chosen.ids;
+    if (!chosen.aboveEveryId) {
+        AddOneByOne(buffer, batch, ids, targetPlaylist, clock);
+        RebuildLibraryIndexes(buffer, collationLocale);
+        return ids;
+    }
 
     // Planned on the file as loaded (patches and counts move nothing), then
     // every insertion made in one pass.

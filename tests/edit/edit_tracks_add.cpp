@@ -321,6 +321,51 @@ TEST(AddTracks, ABatchEqualsSingleAddsInSequence) {
               QByteArray::fromHex("0400000003000000020000000100000000000000"));
 }
 
+// Another program gave a track the largest id: new tracks take the lowest free
+// ids from 1 up, skipping every id in use (tracks, podcast groups), and land
+// in the track list and the playlists by id, as single adds would put them.
+TEST(AddTracks, WhenTheLargestIdIsTakenTheLowestFreeOnesServe) {
+    const quint32 top = 0xFFFFFFFFu;
+    const QByteArray episode =
+        ItemChunk({.trackId = 2, .itemRef = 5, .position = 5, .groupLink = 3});
+    const QByteArray db =
+        DbImageBuilder()
+            .Tracks(Tracks({2, 4, top}))
+            .Playlists({Playlist("iPod").Master().Items({2, 4, top}), Playlist("Mix").Items({top}),
+                        Playlist("Podcasts").RawItem(GroupHeaderItem(3, "Show")).RawItem(episode)},
+                       3)
+            .Playlists({Playlist("iPod").Master().Items({2, 4, top}), Playlist("Mix").Items({top})},
+                       2)
+            .Build()
+            .bytes;
+    EXPECT_EQ(tledit::NextTrackId(tldb::ByteView(db)), 1u);
+    const std::vector<NewTrackFacts> batch = {Mp3("c"), Wav(), Mp3("a")};
+    std::vector<quint32> ids;
+    const QByteArray together = Added(db, batch, "Mix", 100, &ids);
+    EXPECT_EQ(ids, (std::vector<quint32>{1, 6, 7}));
+    QByteArray oneByOne = db;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        oneByOne = Added(oneByOne, {batch[i]}, "Mix", quint32(100 + 2 * i));
+    EXPECT_EQ(together, oneByOne);
+
+    const tldb::ByteView view(together);
+    const std::vector<tldb::SectionRef> sections = tldb::ListSections(view);
+    std::vector<quint32> trackIds;
+    for (const tldb::TrackRef& track : tldb::ListTracks(view, sections[0]))
+        trackIds.push_back(track.trackId);
+    EXPECT_EQ(trackIds, (std::vector<quint32>{1, 2, 4, 6, 7, top}));
+    for (std::size_t s : {1u, 2u}) {
+        std::vector<std::vector<quint32>> items;
+        for (const tldb::PlaylistRef& playlist : tldb::ListPlaylists(view, sections[s])) {
+            items.emplace_back();
+            for (const tldb::ItemChunkRef& item : tldb::ListItems(view, playlist))
+                items.back().push_back(item.trackId);
+        }
+        EXPECT_EQ(items[0], (std::vector<quint32>{1, 2, 4, 6, 7, top})) << "section " << s;
+        EXPECT_EQ(items[1], (std::vector<quint32>{1, 6, 7, top})) << "section " << s;
+    }
+}
+
 TEST(AddTracks, NewChunksGoBeforeTheFirstChunkThatIsNoTrack) {
     BuiltDb built = DbImageBuilder()
                         .Tracks(Tracks({1, 2}))
