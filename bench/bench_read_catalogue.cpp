@@ -1,5 +1,5 @@
-// Times what the window program does after a device is found: ReadPlaylistNames,
-// ReadCatalogue and ReadPlaylistTrackIds of the master playlist, through the
+// Times what the window program does after a device is found: ReadPlaylistTitles,
+// ReadTrackList and ReadPlaylistItems of the master playlist, through the
 // file-reading entry points, on synthetic databases of 1,000, 10,000 and
 // 40,000 tracks written to disk. libgpod's itdb_parse_file reads the same files
 // for comparison. Each measurement runs in a fresh process of its own so its
@@ -72,17 +72,12 @@ double CpuMs() {
 }
 
 bool ReadWithEngine(const QString& file) {
-    QStringList names;
-    QStringList ordinary;
-    std::vector<tldb::TSongInfo> songs;
-    QStringList songIds;
-    QStringList fileTypes;
-    QStringList masterIds;
-    bool ordinaryShown = false;
-    return tldb::ReadPlaylistNames(file, names, ordinary) && !names.isEmpty() &&
-           tldb::ReadCatalogue(file, songs, songIds, fileTypes) &&
-           tldb::ReadPlaylistTrackIds(file, names.first(), masterIds, ordinaryShown) &&
-           qsizetype(songs.size()) == masterIds.size();
+    const tldb::DbResult<tldb::PlaylistTitles> titles = tldb::ReadPlaylistTitles(file);
+    if (!titles || titles->all.isEmpty()) return false;
+    const tldb::DbResult<tldb::TrackList> tracks = tldb::ReadTrackList(file);
+    const tldb::DbResult<tldb::PlaylistItems> master =
+        tldb::ReadPlaylistItems(file, titles->all.first());
+    return tracks && master && qsizetype(tracks->songs.size()) == master->trackIds.size();
 }
 
 // The same three walks over one read of the file: what a caller holding the
@@ -90,18 +85,11 @@ bool ReadWithEngine(const QString& file) {
 bool ReadWithEngineOnce(const QString& file) {
     const QByteArray bytes = tldb::ReadDbFile(file);
     const tldb::ByteView view(bytes);
-    QStringList names;
-    QStringList ordinary;
-    std::vector<tldb::TSongInfo> songs;
-    QStringList songIds;
-    QStringList fileTypes;
-    QStringList masterIds;
-    bool ordinaryShown = false;
-    tldb::ReadPlaylistNamesFrom(view, names, ordinary);
-    if (names.isEmpty()) return false;
-    tldb::ReadCatalogueFrom(view, songs, songIds, fileTypes);
-    tldb::ReadPlaylistTrackIdsFrom(view, names.first(), masterIds, ordinaryShown);
-    return qsizetype(songs.size()) == masterIds.size();
+    const tldb::PlaylistTitles titles = tldb::ReadPlaylistTitlesFrom(view);
+    if (titles.all.isEmpty()) return false;
+    const tldb::TrackList tracks = tldb::ReadTrackListFrom(view);
+    const tldb::PlaylistItems master = tldb::ReadPlaylistItemsFrom(view, titles.all.first());
+    return qsizetype(tracks.songs.size()) == master.trackIds.size();
 }
 
 bool ReadWithGpod(const QString& file) {
@@ -305,7 +293,7 @@ int RunAll(const std::vector<int>& sizes, int repeat, const QString& keepFolder)
     const QDir dir(keepFolder.isEmpty() ? tempDir.path() : keepFolder);
     std::vector<std::pair<int, QString>> files;
     std::printf(
-        "Readers: ReadPlaylistNames + ReadCatalogue + ReadPlaylistTrackIds(master), "
+        "Readers: ReadPlaylistTitles + ReadTrackList + ReadPlaylistItems(master), "
         "%d runs each, fresh process per reader and size\n",
         repeat);
     std::printf("%7s  %7s  %8s  %8s  %8s  %8s  %9s  %9s  %7s  %8s  %6s  %8s\n", "tracks", "file",

@@ -17,7 +17,7 @@ struct TitledPlaylist {
     PlaylistRef chunk;
 };
 
-// The titled playlists of the section ReadPlaylistNames takes its names from:
+// The titled playlists of the section ReadPlaylistTitles takes its titles from:
 // the last playlist section after the first section.
 std::vector<TitledPlaylist> ListTitledPlaylists(ByteView bytes) {
     std::optional<SectionRef> namesSection;

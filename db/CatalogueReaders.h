@@ -1,8 +1,8 @@
 #pragma once
 #include "db/ByteView.h"
-#include "db/Catalogue.h"
 #include "db/DbError.h"
 #include "db/DbResult.h"
+#include "db/TSongInfo.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,35 +45,5 @@ struct PlaylistItems {
 };
 PlaylistItems ReadPlaylistItemsFrom(ByteView bytes, const QString& title);
 DbResult<PlaylistItems> ReadPlaylistItems(const QString& dbFile, const QString& title);
-
-// The window's refill forms of the readers above: they fill the catalogue's
-// lists in place, as the views expect.
-//
-// ReadPlaylistNames refills `playlistNames` and `ordinaryPlaylists`; without a
-// playlist section both lists keep what they held. On failure the lists keep
-// what the walk put into them.
-DbStatus ReadPlaylistNames(const QString& dbFile, QStringList& playlistNames,
-                           QStringList& ordinaryPlaylists);
-DbStatus ReadPlaylistNames(const QString& dbFile, Catalogue& catalogue);
-void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames,
-                           QStringList& ordinaryPlaylists);
-
-// ReadCatalogue refills `songList`, `songIds` and `fileTypeNames`; on failure
-// the lists hold the records read so far.
-DbStatus ReadCatalogue(const QString& dbFile, std::vector<TSongInfo>& songList,
-                       QStringList& songIds, QStringList& fileTypeNames);
-DbStatus ReadCatalogue(const QString& dbFile, Catalogue& catalogue);
-void ReadCatalogueFrom(ByteView bytes, std::vector<TSongInfo>& songList, QStringList& songIds,
-                       QStringList& fileTypeNames);
-
-// ReadPlaylistTrackIds replaces `trackIds` with the playlist's items and sets
-// `ordinaryPlaylistShown` for it; when no playlist has the title, `trackIds`
-// is empty and the flag is unchanged.
-DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStringList& trackIds,
-                              bool& ordinaryPlaylistShown);
-DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStringList& trackIds,
-                              Catalogue& catalogue);
-void ReadPlaylistTrackIdsFrom(ByteView bytes, const QString& title, QStringList& trackIds,
-                              bool& ordinaryPlaylistShown);
 
 }  // namespace tldb

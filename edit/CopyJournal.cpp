@@ -31,11 +31,8 @@ QString Relative(const QString& folder, const QString& path) {
 }
 
 QSet<QString> NamedLocations(tldb::ByteView database) {
-    std::vector<tldb::TSongInfo> songs;
-    QStringList ids, fileTypes;
-    tldb::ReadCatalogueFrom(database, songs, ids, fileTypes);
     QSet<QString> locations;
-    for (const tldb::TSongInfo& song : songs)
+    for (const tldb::TSongInfo& song : tldb::ReadTrackListFrom(database).songs)
         locations.insert(song.Location().toCaseFolded());  // FAT ignores letter case
     return locations;
 }

@@ -27,21 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tldb::ByteView bytes(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
 
     QStringList names;
-    QStringList ordinary;
-    Refusable([&] { tldb::ReadPlaylistNamesFrom(bytes, names, ordinary); });
+    Refusable([&] { names = tldb::ReadPlaylistTitlesFrom(bytes).all; });
 
-    std::vector<tldb::TSongInfo> songs;
-    QStringList songIds;
-    QStringList fileTypes;
-    Refusable([&] { tldb::ReadCatalogueFrom(bytes, songs, songIds, fileTypes); });
+    Refusable([&] { (void)tldb::ReadTrackListFrom(bytes); });
 
     // The first title found reaches the item walk; the fixed one mostly does not.
     const QString titles[] = {names.isEmpty() ? QString() : names.first(), QStringLiteral("iPod")};
-    for (const QString& title : titles) {
-        QStringList trackIds;
-        bool ordinaryShown = false;
-        Refusable([&] { tldb::ReadPlaylistTrackIdsFrom(bytes, title, trackIds, ordinaryShown); });
-    }
+    for (const QString& title : titles)
+        Refusable([&] { (void)tldb::ReadPlaylistItemsFrom(bytes, title); });
 
     Refusable([&] { tldb::ReadPlaylistSummariesFrom(bytes); });
 

@@ -193,13 +193,10 @@ int RunExportCommand(const QStringList& arguments) {
         return kExitUnreadable;
     }
     request.deviceRoot = db.deviceRoot;
-    std::vector<tldb::TSongInfo> catalogue;
-    QStringList songIds, fileTypes;
-    if (const tldb::DbStatus status = tldb::ReadCatalogue(db.dbFile, catalogue, songIds, fileTypes);
-        !status)
-        return ReportDbStatus(status);
+    const tldb::DbResult<tldb::TrackList> tracks = tldb::ReadTrackList(db.dbFile);
+    if (!tracks) return ReportDbStatus(tracks.status());
 
-    Selection selection = SelectSongs(catalogue, positional);
+    Selection selection = SelectSongs(tracks->songs, positional);
     for (const QString& id : selection.unknown)
         StdOut() << id << ": not copied: no song has this track id\n";
     request.songs = std::move(selection.songs);

@@ -60,10 +60,9 @@ protected:
     }
 
     tldb::TSongInfo Song() const {
-        std::vector<tldb::TSongInfo> songs;
-        QStringList ids, types;
-        EXPECT_TRUE(tldb::ReadCatalogue(db_, songs, ids, types).ok);
-        return songs.empty() ? tldb::TSongInfo() : songs.front();
+        const tldb::DbResult<tldb::TrackList> tracks = tldb::ReadTrackList(db_);
+        EXPECT_TRUE(tracks);
+        return !tracks || tracks->songs.empty() ? tldb::TSongInfo() : tracks->songs.front();
     }
 
     QTemporaryDir root_;

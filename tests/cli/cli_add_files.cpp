@@ -36,10 +36,9 @@ QStringList MusicFilesUnder(const QString& root) {
 }
 
 QStringList PlaylistIds(const QString& dbFile, const QString& title) {
-    QStringList ids;
-    bool shown = false;
-    EXPECT_TRUE(tldb::ReadPlaylistTrackIds(dbFile, title, ids, shown));
-    return ids;
+    const tldb::DbResult<tldb::PlaylistItems> items = tldb::ReadPlaylistItems(dbFile, title);
+    EXPECT_TRUE(items) << items.status().message.toStdString();
+    return items ? items->trackIds : QStringList();
 }
 
 class CliAdd : public ::testing::Test {

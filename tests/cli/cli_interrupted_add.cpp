@@ -44,11 +44,11 @@ QStringList MusicFiles(const QString& root) {
 
 // The device file names the database holds.
 QStringList NamedFiles(const QString& dbFile) {
-    std::vector<tldb::TSongInfo> songs;
-    QStringList ids, types;
-    EXPECT_TRUE(tldb::ReadCatalogue(dbFile, songs, ids, types).ok);
+    const tldb::DbResult<tldb::TrackList> tracks = tldb::ReadTrackList(dbFile);
+    EXPECT_TRUE(tracks);
     QStringList names;
-    for (const tldb::TSongInfo& song : songs) {
+    if (!tracks) return names;
+    for (const tldb::TSongInfo& song : tracks->songs) {
         if (song.Location().isEmpty()) continue;
         names << song.Location().section(u':', -1);
     }

@@ -177,10 +177,9 @@ private slots:
         QCOMPARE(SongWithId(session_->catalogue(), "12")->Rating, quint8(100));
         QCOMPARE(SongWithId(session_->catalogue(), "11")->Rating, quint8(60));
         QCOMPARE(SongWithId(*before, "12")->Rating, quint8(20));  // the shared one untouched
-        std::vector<tldb::TSongInfo> songs;
-        QStringList ids, types;
-        QVERIFY(tldb::ReadCatalogue(db_, songs, ids, types).ok);
-        QCOMPARE(songs.at(1).Rating, quint8(100));
+        const tldb::DbResult<tldb::TrackList> tracks = tldb::ReadTrackList(db_);
+        QVERIFY(tracks);
+        QCOMPARE(tracks->songs.at(1).Rating, quint8(100));
         // An id no track has: the file is left alone and the records too.
         QVERIFY(Finishes(rate("99", 40)));
         QCOMPARE(SongWithId(session_->catalogue(), "12")->Rating, quint8(100));

@@ -1,3 +1,4 @@
+#include "db/Catalogue.h"
 #include "db/CatalogueReaders.h"
 #include "tests/support/DbImageBuilder.h"
 
@@ -8,20 +9,35 @@ using namespace dbtest;
 
 namespace {
 
+// The titles and the tracks of `bytes`, read from a file as the core reads them.
 Catalogue ReadAll(const QByteArray& bytes) {
     TempDb file(bytes);
     Catalogue catalogue;
-    EXPECT_TRUE(ReadPlaylistNames(file.path(), catalogue)) << "playlist names";
-    EXPECT_TRUE(ReadCatalogue(file.path(), catalogue)) << "catalogue";
+    DbResult<PlaylistTitles> titles = ReadPlaylistTitles(file.path());
+    EXPECT_TRUE(titles) << "playlist titles: " << titles.status().message.toStdString();
+    if (titles) {
+        catalogue.PlaylistNames = titles->all;
+        catalogue.OrdinaryPlaylists = titles->ordinary;
+    }
+    DbResult<TrackList> tracks = ReadTrackList(file.path());
+    EXPECT_TRUE(tracks) << "track list: " << tracks.status().message.toStdString();
+    if (tracks) {
+        catalogue.SongList = tracks->songs;
+        catalogue.SongIds = tracks->songIds;
+        catalogue.FileTypeNames = tracks->fileTypeNames;
+    }
     return catalogue;
 }
 
-QStringList TrackIdsOf(const QByteArray& bytes, const QString& title, bool& ordinary) {
+PlaylistItems ItemsOf(const QByteArray& bytes, const QString& title) {
     TempDb file(bytes);
-    QStringList ids;
-    const DbStatus status = ReadPlaylistTrackIds(file.path(), title, ids, ordinary);
-    EXPECT_TRUE(status) << status.message.toStdString();
-    return ids;
+    const DbResult<PlaylistItems> items = ReadPlaylistItems(file.path(), title);
+    EXPECT_TRUE(items) << items.status().message.toStdString();
+    return items ? *items : PlaylistItems();
+}
+
+QStringList TrackIdsOf(const QByteArray& bytes, const QString& title) {
+    return ItemsOf(bytes, title).trackIds;
 }
 
 using Texts = std::array<QString, kSongSlotCount>;
@@ -32,7 +48,7 @@ struct TrackCase {
     Texts expected;
 };
 
-TEST(ReadCatalogue, FillsEachSlotFromItsDataChunk) {
+TEST(ReadTrackList, FillsEachSlotFromItsDataChunk) {
     const QString unknown = QStringLiteral("Unknow");
     const QString clef = QString::fromUtf8("Clef \xF0\x9D\x84\x9E");
     const TrackCase cases[] = {
@@ -96,7 +112,7 @@ TEST(ReadCatalogue, FillsEachSlotFromItsDataChunk) {
     }
 }
 
-TEST(ReadCatalogue, ReadsFileSizeRatingAndKeepsFileOrder) {
+TEST(ReadTrackList, ReadsFileSizeRatingAndKeepsFileOrder) {
     const Catalogue catalogue =
         ReadAll(DbImageBuilder()
                     .Tracks({Track(30).Rating(60).FileSize(123456),
@@ -111,7 +127,7 @@ TEST(ReadCatalogue, ReadsFileSizeRatingAndKeepsFileOrder) {
     EXPECT_EQ(catalogue.SongList[2].Title(), "same id again");
 }
 
-TEST(ReadCatalogue, FileTypeNamesKeepTheFirstSpellingOfEachName) {
+TEST(ReadTrackList, FileTypeNamesKeepTheFirstSpellingOfEachName) {
     const Catalogue catalogue = ReadAll(
         DbImageBuilder()
             .Tracks({Track(1).FileType("MPEG audio file"), Track(2).FileType("mpeg AUDIO file"),
@@ -127,7 +143,7 @@ TEST(ReadCatalogue, FileTypeNamesKeepTheFirstSpellingOfEachName) {
     EXPECT_EQ(catalogue.SongList[2].FileType(), "");
 }
 
-TEST(ReadCatalogue, FindsTheNextChunkByTotalSizeNotWhereTheTextEnds) {
+TEST(ReadTrackList, FindsTheNextChunkByTotalSizeNotWhereTheTextEnds) {
     QByteArray padded = StringChunk(1, "Padded");
     padded.append(QByteArray(6, '\x7F'));  // TotalSize says 6 bytes more than the text needs
     padded[8] = static_cast<char>(padded.size());
@@ -137,30 +153,27 @@ TEST(ReadCatalogue, FindsTheNextChunkByTotalSizeNotWhereTheTextEnds) {
     EXPECT_EQ(catalogue.SongList[0].Artist(), "After");
 }
 
-TEST(ReadCatalogue, ADamagedTrackEndsTheReadWithTheTracksBeforeIt) {
+TEST(ReadTrackList, ADamagedTrackFailsTheReadNamingIt) {
     BuiltDb db = DbImageBuilder().Tracks({Track(1), Track(2), Track(3), Track(4)}).Build();
     db.SetU32(db.trackStarts[2] + 8, 0);
     TempDb file(db.bytes);
-    Catalogue catalogue;
-    const DbStatus status = ReadCatalogue(file.path(), catalogue);
-    EXPECT_FALSE(status);
-    EXPECT_EQ(status.kind, DbErrorKind::Damaged);
-    EXPECT_EQ(status.offset, db.trackStarts[2]);
-    EXPECT_EQ(catalogue.SongIds, (QStringList{"1", "2"}));
-    EXPECT_EQ(catalogue.SongList.size(), 2u);
+    const DbResult<TrackList> tracks = ReadTrackList(file.path());
+    EXPECT_FALSE(tracks);
+    EXPECT_EQ(tracks.status().kind, DbErrorKind::Damaged);
+    EXPECT_EQ(tracks.status().offset, db.trackStarts[2]);
+    EXPECT_THROW(ReadTrackListFrom(ByteView(db.bytes)), DbError);
 }
 
-TEST(ReadCatalogue, WithoutTrackSectionTheCatalogueIsEmpty) {
+TEST(ReadTrackList, WithoutTrackSectionTheListIsEmpty) {
     TempDb file(DbImageBuilder().Playlists({Playlist("A")}).RawSection(4, {}).Build().bytes);
-    Catalogue catalogue;
-    catalogue.SongList.resize(2);
-    catalogue.SongIds = QStringList{"1", "2"};
-    EXPECT_TRUE(ReadCatalogue(file.path(), catalogue));
-    EXPECT_TRUE(catalogue.SongList.empty());
-    EXPECT_TRUE(catalogue.SongIds.empty());
+    const DbResult<TrackList> tracks = ReadTrackList(file.path());
+    ASSERT_TRUE(tracks);
+    EXPECT_TRUE(tracks->songs.empty());
+    EXPECT_TRUE(tracks->songIds.empty());
+    EXPECT_TRUE(tracks->fileTypeNames.empty());
 }
 
-TEST(ReadPlaylistNames, ListsEveryTitleAndTheOrdinaryOnes) {
+TEST(ReadPlaylistTitles, ListsEveryTitleAndTheOrdinaryOnes) {
     const Catalogue catalogue =
         ReadAll(DbImageBuilder()
                     .Tracks({Track(1)})
@@ -179,7 +192,7 @@ TEST(ReadPlaylistNames, ListsEveryTitleAndTheOrdinaryOnes) {
     EXPECT_EQ(catalogue.OrdinaryPlaylists, (QStringList{"Mix", "Mix", "mix"}));
 }
 
-TEST(ReadPlaylistNames, SkipsTheFirstSectionAndTheLastPlaylistSectionWins) {
+TEST(ReadPlaylistTitles, SkipsTheFirstSectionAndTheLastPlaylistSectionWins) {
     const QByteArray bytes = DbImageBuilder()
                                  .Playlists({Playlist("In the first section")})
                                  .Tracks({Track(1)})
@@ -193,40 +206,38 @@ TEST(ReadPlaylistNames, SkipsTheFirstSectionAndTheLastPlaylistSectionWins) {
     EXPECT_EQ(catalogue.SongList.size(), 1u);
 }
 
-TEST(ReadPlaylistNames, WithoutPlaylistSectionTheListsKeepWhatTheyHeld) {
+TEST(ReadPlaylistTitles, APodcastSectionAloneIsNoTitleSection) {
     TempDb file(
         DbImageBuilder().Tracks({Track(1)}).Playlists({Playlist("Podcasts")}, 3).Build().bytes);
-    QStringList names{"kept"}, ordinary{"kept too"};
-    EXPECT_TRUE(ReadPlaylistNames(file.path(), names, ordinary));
-    EXPECT_EQ(names, QStringList{"kept"});
-    EXPECT_EQ(ordinary, QStringList{"kept too"});
+    const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(file.path());
+    ASSERT_TRUE(titles);
+    EXPECT_FALSE(titles->sectionFound);
+    EXPECT_TRUE(titles->all.isEmpty());
+    EXPECT_TRUE(titles->ordinary.isEmpty());
 }
 
-TEST(ReadPlaylistNames, ADamagedWalkFailsNamingTheChunkAndKeepsWhatWasRead) {
+TEST(ReadPlaylistTitles, ADamagedWalkFailsNamingTheChunk) {
     BuiltDb db = DbImageBuilder()
                      .Tracks({Track(1)})
                      .Playlists({Playlist("First"), Playlist("Second")})
                      .Build();
     db.SetU32(db.playlistStarts[1] + 8, 0xFFFFFF);  // the second playlist reaches past the file
     TempDb file(db.bytes);
-    QStringList names{"old"}, ordinary{"old"};
-    const DbStatus status = ReadPlaylistNames(file.path(), names, ordinary);
-    EXPECT_FALSE(status);
-    EXPECT_EQ(status.kind, DbErrorKind::Damaged);
-    EXPECT_EQ(status.offset, db.playlistStarts[1]);
-    EXPECT_EQ(names, QStringList{"First"});
+    const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(file.path());
+    EXPECT_FALSE(titles);
+    EXPECT_EQ(titles.status().kind, DbErrorKind::Damaged);
+    EXPECT_EQ(titles.status().offset, db.playlistStarts[1]);
 }
 
-TEST(ReadPlaylistNames, AMissingFileIsAnIoFailure) {
-    QStringList names, ordinary;
-    const DbStatus status =
-        ReadPlaylistNames(QStringLiteral("/nonexistent/iTunesDB"), names, ordinary);
-    EXPECT_FALSE(status);
-    EXPECT_EQ(status.kind, DbErrorKind::Io);
-    EXPECT_EQ(status.offset, -1);
+TEST(ReadPlaylistTitles, AMissingFileIsAnIoFailure) {
+    const DbResult<PlaylistTitles> titles =
+        ReadPlaylistTitles(QStringLiteral("/nonexistent/iTunesDB"));
+    EXPECT_FALSE(titles);
+    EXPECT_EQ(titles.status().kind, DbErrorKind::Io);
+    EXPECT_EQ(titles.status().offset, -1);
 }
 
-TEST(ReadPlaylistTrackIds, ReturnsTheItemsOfTheFirstPlaylistWithTheExactTitle) {
+TEST(ReadPlaylistItems, ReturnsTheItemsOfTheFirstPlaylistWithTheExactTitle) {
     const QByteArray bytes =
         DbImageBuilder()
             .Tracks({Track(3), Track(5), Track(8)})
@@ -240,29 +251,25 @@ TEST(ReadPlaylistTrackIds, ReturnsTheItemsOfTheFirstPlaylistWithTheExactTitle) {
             .bytes;
     struct Case {
         QString title;
+        bool found;
         QStringList ids;
-        bool ordinary;  // the flag afterwards, starting from true or false
+        bool ordinary;
     };
     const Case cases[] = {
-        {"Library", {"3", "5", "8"}, false},
-        {"Mix", {"8", "3"}, true},       // the first of two with the same title
-        {"Indexed", {"5", "3"}, false},  // three data chunks: not ordinary
+        {"Library", true, {"3", "5", "8"}, false},
+        {"Mix", true, {"8", "3"}, true},       // the first of two with the same title
+        {"Indexed", true, {"5", "3"}, false},  // three data chunks: not ordinary
+        {"mix", false, {}, false},             // letter case counts: nothing found
     };
     for (const Case& c : cases) {
-        for (const bool before : {true, false}) {
-            bool ordinary = before;
-            EXPECT_EQ(TrackIdsOf(bytes, c.title, ordinary), c.ids) << c.title.toStdString();
-            EXPECT_EQ(ordinary, c.ordinary) << c.title.toStdString();
-        }
-    }
-    for (const bool before : {true, false}) {  // letter case counts: nothing found, flag unchanged
-        bool ordinary = before;
-        EXPECT_TRUE(TrackIdsOf(bytes, "mix", ordinary).isEmpty());
-        EXPECT_EQ(ordinary, before);
+        const PlaylistItems items = ItemsOf(bytes, c.title);
+        EXPECT_EQ(items.found, c.found) << c.title.toStdString();
+        EXPECT_EQ(items.trackIds, c.ids) << c.title.toStdString();
+        EXPECT_EQ(items.ordinary, c.ordinary) << c.title.toStdString();
     }
 }
 
-TEST(ReadPlaylistTrackIds, ReadsThePlaylistSectionBehindTheTracksWhateverTheSectionOrder) {
+TEST(ReadPlaylistItems, ReadsThePlaylistSectionBehindTheTracksWhateverTheSectionOrder) {
     // iTunes writes 4, 1, 3, 2, 5; the podcast section 3 groups its items.
     const QByteArray itunesOrder =
         DbImageBuilder()
@@ -273,8 +280,7 @@ TEST(ReadPlaylistTrackIds, ReadsThePlaylistSectionBehindTheTracksWhateverTheSect
             .Playlists({Playlist("Podcasts").Items({2, 2, 2})}, 5)
             .Build()
             .bytes;
-    bool ordinary = false;
-    EXPECT_EQ(TrackIdsOf(itunesOrder, "Podcasts", ordinary), (QStringList{"1", "2"}));
+    EXPECT_EQ(TrackIdsOf(itunesOrder, "Podcasts"), (QStringList{"1", "2"}));
 
     // The same with the podcast section last, as other tools write it (1, 3, 2, 4, ...).
     const QByteArray otherOrder = DbImageBuilder()
@@ -284,21 +290,20 @@ TEST(ReadPlaylistTrackIds, ReadsThePlaylistSectionBehindTheTracksWhateverTheSect
                                       .RawSection(4, {})
                                       .Build()
                                       .bytes;
-    EXPECT_EQ(TrackIdsOf(otherOrder, "P", ordinary), QStringList{"1"});
+    EXPECT_EQ(TrackIdsOf(otherOrder, "P"), QStringList{"1"});
 }
 
-TEST(ReadPlaylistTrackIds, LeavesPodcastGroupHeadersOut) {
+TEST(ReadPlaylistItems, LeavesPodcastGroupHeadersOut) {
     const QByteArray bytes =
         DbImageBuilder()
             .Tracks({Track(1), Track(2)})
             .Playlists({Playlist("Podcasts").RawItem(GroupHeaderItem(900, "Show A")).Items({1, 2})})
             .Build()
             .bytes;
-    bool ordinary = false;
-    EXPECT_EQ(TrackIdsOf(bytes, "Podcasts", ordinary), (QStringList{"1", "2"}));
+    EXPECT_EQ(TrackIdsOf(bytes, "Podcasts"), (QStringList{"1", "2"}));
 }
 
-TEST(ReadPlaylistTrackIds, ItemsWithoutPositionChunkAreSteppedByTheirSize) {
+TEST(ReadPlaylistItems, ItemsWithoutPositionChunkAreSteppedByTheirSize) {
     // Some tools write 76-byte items with no data chunk at all.
     QByteArray bare = ItemChunk(4, 1).left(76);
     bare[8] = 76;
@@ -308,8 +313,7 @@ TEST(ReadPlaylistTrackIds, ItemsWithoutPositionChunkAreSteppedByTheirSize) {
                                  .Playlists({Playlist("P").RawItem(bare).Items({6})})
                                  .Build()
                                  .bytes;
-    bool ordinary = false;
-    EXPECT_EQ(TrackIdsOf(bytes, "P", ordinary), (QStringList{"4", "6"}));
+    EXPECT_EQ(TrackIdsOf(bytes, "P"), (QStringList{"4", "6"}));
 }
 
 TEST(Readers, SectionWalksStopAtTheEndOfTheFile) {
@@ -323,52 +327,44 @@ TEST(Readers, SectionWalksStopAtTheEndOfTheFile) {
     const Catalogue catalogue = ReadAll(bytes);
     EXPECT_EQ(catalogue.PlaylistNames, QStringList{"L"});
     ASSERT_EQ(catalogue.SongList.size(), 1u);
-    bool ordinary = true;
-    EXPECT_EQ(TrackIdsOf(bytes, "L", ordinary), QStringList{"1"});
+    EXPECT_EQ(TrackIdsOf(bytes, "L"), QStringList{"1"});
 }
 
+// The file forms return what the forms over bytes in memory read.
 TEST(Readers, ReadTheSameFromMemory) {
     const QByteArray bytes = BuildSyntheticDatabase(25);
-    std::vector<TSongInfo> songs;
-    QStringList ids, types, names, ordinary, items;
-    bool shown = false;
-    ReadCatalogueFrom(ByteView(bytes), songs, ids, types);
-    ReadPlaylistNamesFrom(ByteView(bytes), names, ordinary);
-    ReadPlaylistTrackIdsFrom(ByteView(bytes), "iPod", items, shown);
-    EXPECT_EQ(songs.size(), 25u);
-    EXPECT_EQ(types, QStringList{"MPEG audio file"});
-    EXPECT_EQ(names, (QStringList{"iPod", "Favourites", "Road Trip"}));
-    EXPECT_EQ(ordinary, (QStringList{"Favourites", "Road Trip"}));
-    EXPECT_EQ(items, ids);
-}
+    const ByteView view(bytes);
+    const PlaylistTitles titles = ReadPlaylistTitlesFrom(view);
+    const TrackList tracks = ReadTrackListFrom(view);
+    const PlaylistItems master = ReadPlaylistItemsFrom(view, "iPod");
+    EXPECT_TRUE(titles.sectionFound);
+    EXPECT_EQ(titles.all, (QStringList{"iPod", "Favourites", "Road Trip"}));
+    EXPECT_EQ(titles.ordinary, (QStringList{"Favourites", "Road Trip"}));
+    EXPECT_EQ(tracks.songs.size(), 25u);
+    EXPECT_EQ(tracks.fileTypeNames, QStringList{"MPEG audio file"});
+    EXPECT_TRUE(master.found);
+    EXPECT_FALSE(master.ordinary);
+    EXPECT_EQ(master.trackIds, tracks.songIds);
 
-// The value readers return what the refill forms put into the lists.
-TEST(ValueReaders, ReturnWhatTheRefillFormsFill) {
-    const QByteArray bytes = BuildSyntheticDatabase(25);
     TempDb file(bytes);
-    Catalogue catalogue;
-    ASSERT_TRUE(ReadPlaylistNames(file.path(), catalogue));
-    ASSERT_TRUE(ReadCatalogue(file.path(), catalogue));
+    const DbResult<PlaylistTitles> fileTitles = ReadPlaylistTitles(file.path());
+    ASSERT_TRUE(fileTitles) << fileTitles.status().message.toStdString();
+    EXPECT_TRUE(fileTitles->sectionFound);
+    EXPECT_EQ(fileTitles->all, titles.all);
+    EXPECT_EQ(fileTitles->ordinary, titles.ordinary);
 
-    const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(file.path());
-    ASSERT_TRUE(titles) << titles.status().message.toStdString();
-    EXPECT_TRUE(titles->sectionFound);
-    EXPECT_EQ(titles->all, catalogue.PlaylistNames);
-    EXPECT_EQ(titles->ordinary, catalogue.OrdinaryPlaylists);
-
-    const DbResult<TrackList> tracks = ReadTrackList(file.path());
-    ASSERT_TRUE(tracks);
-    EXPECT_EQ(tracks->songIds, catalogue.SongIds);
-    EXPECT_EQ(tracks->fileTypeNames, catalogue.FileTypeNames);
-    ASSERT_EQ(tracks->songs.size(), catalogue.SongList.size());
-    EXPECT_EQ(tracks->songs.back().Texts, catalogue.SongList.back().Texts);
+    const DbResult<TrackList> fileTracks = ReadTrackList(file.path());
+    ASSERT_TRUE(fileTracks);
+    EXPECT_EQ(fileTracks->songIds, tracks.songIds);
+    EXPECT_EQ(fileTracks->fileTypeNames, tracks.fileTypeNames);
+    ASSERT_EQ(fileTracks->songs.size(), tracks.songs.size());
+    EXPECT_EQ(fileTracks->songs.back().Texts, tracks.songs.back().Texts);
 
     const DbResult<PlaylistItems> road = ReadPlaylistItems(file.path(), "Road Trip");
     ASSERT_TRUE(road);
     EXPECT_TRUE(road->found);
     EXPECT_TRUE(road->ordinary);
-    bool shown = false;
-    EXPECT_EQ(road->trackIds, TrackIdsOf(bytes, "Road Trip", shown));
+    EXPECT_EQ(road->trackIds, ReadPlaylistItemsFrom(view, "Road Trip").trackIds);
     const DbResult<PlaylistItems> none = ReadPlaylistItems(file.path(), "road trip");
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->found);

@@ -109,21 +109,19 @@ TEST(DamagedFiles, DamageBehindTheSectionsAReaderNeedsDoesNotStopIt) {
     BuiltDb db = SampleDb();
     db.SetU32(db.sectionStarts[3] + 8,
               0x7FFFFFFF);  // the last section, type 2, reaches past the file
-    std::vector<TSongInfo> songs;
-    QStringList ids, types, names, ordinary;
-    EXPECT_NO_THROW(ReadCatalogueFrom(ByteView(db.bytes), songs, ids, types));
-    EXPECT_EQ(songs.size(), 3u);
-    EXPECT_THROW(ReadPlaylistNamesFrom(ByteView(db.bytes), names, ordinary), DbError);
+    TrackList tracks;
+    EXPECT_NO_THROW(tracks = ReadTrackListFrom(ByteView(db.bytes)));
+    EXPECT_EQ(tracks.songs.size(), 3u);
+    EXPECT_THROW(ReadPlaylistTitlesFrom(ByteView(db.bytes)), DbError);
 }
 
 TEST(DamagedFiles, EmptyAndTinyFilesAreErrorsToo) {
     for (const QByteArray& bytes : {QByteArray(), QByteArray(10, '\0'), QByteArray(48, '\0')}) {
         EXPECT_TRUE(RunReaders(ByteView(bytes))) << bytes.size();
         TempDb file(bytes);
-        Catalogue catalogue;
         for (const DbStatus& status :
-             {ReadCatalogue(file.path(), catalogue), ReadPlaylistNames(file.path(), catalogue),
-              ReadTrackList(file.path()).status(), ReadPlaylistTitles(file.path()).status()}) {
+             {ReadTrackList(file.path()).status(), ReadPlaylistTitles(file.path()).status(),
+              ReadPlaylistItems(file.path(), "Library").status()}) {
             EXPECT_FALSE(status) << bytes.size();
             EXPECT_EQ(status.kind, DbErrorKind::Damaged) << bytes.size();
         }

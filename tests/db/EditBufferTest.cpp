@@ -50,10 +50,7 @@ TEST(EditBuffer, InsertingAnItemGrowsItsPlaylistSectionAndHeaderAndKeepsEveryOth
     patched.SetU32(playlist + 16, db.U32(playlist + 16) + 1);
     EXPECT_EQ(after.left(at), patched.bytes);
 
-    bool ordinary = false;
-    QStringList ids;
-    ReadPlaylistTrackIdsFrom(buffer.View(), "Mix", ids, ordinary);
-    EXPECT_EQ(ids, (QStringList{"2", "1"}));
+    EXPECT_EQ(ReadPlaylistItemsFrom(buffer.View(), "Mix").trackIds, (QStringList{"2", "1"}));
 }
 
 TEST(EditBuffer, RemovingAnItemIsTheMirrorImage) {
@@ -67,10 +64,7 @@ TEST(EditBuffer, RemovingAnItemIsTheMirrorImage) {
     EXPECT_EQ(buffer.Size(), db.bytes.size() - 120);
     EXPECT_EQ(buffer.Bytes().mid(item), db.bytes.mid(item + 120));
     EXPECT_EQ(buffer.View().U32(8), buffer.Size());
-    QStringList ids;
-    bool ordinary = true;
-    ReadPlaylistTrackIdsFrom(buffer.View(), "Library", ids, ordinary);
-    EXPECT_EQ(ids, QStringList{"2"});
+    EXPECT_EQ(ReadPlaylistItemsFrom(buffer.View(), "Library").trackIds, QStringList{"2"});
 }
 
 TEST(EditBuffer, PatchesAndFieldHelpersChangeOnlyTheirBytes) {

@@ -38,29 +38,27 @@ TEST(RealDatabases, ReadEveryTrackAndTheMasterPlaylist) {
         const QString path = RealFixture(c.file);
         if (path.isEmpty()) continue;
         ++found;
-        Catalogue catalogue;
-        const DbStatus names = ReadPlaylistNames(path, catalogue);
-        ASSERT_TRUE(names) << c.file << ": " << names.message.toStdString();
-        const DbStatus songs = ReadCatalogue(path, catalogue);
-        ASSERT_TRUE(songs) << c.file << ": " << songs.message.toStdString();
-        EXPECT_EQ(catalogue.SongList.size(), c.tracks) << c.file;
-        EXPECT_EQ(catalogue.SongIds.size(), qsizetype(c.tracks)) << c.file;
-        for (const TSongInfo& song : catalogue.SongList) {
+        const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(path);
+        ASSERT_TRUE(titles) << c.file << ": " << titles.status().message.toStdString();
+        const DbResult<TrackList> tracks = ReadTrackList(path);
+        ASSERT_TRUE(tracks) << c.file << ": " << tracks.status().message.toStdString();
+        EXPECT_EQ(tracks->songs.size(), c.tracks) << c.file;
+        EXPECT_EQ(tracks->songIds.size(), qsizetype(c.tracks)) << c.file;
+        for (const TSongInfo& song : tracks->songs) {
             EXPECT_FALSE(song.Location().isEmpty())
                 << c.file << " track " << song.TrackIdText().toStdString();
         }
         if (c.masterItems < 0) continue;
-        ASSERT_FALSE(catalogue.PlaylistNames.isEmpty()) << c.file;
-        QStringList ids;
-        const DbStatus items =
-            ReadPlaylistTrackIds(path, catalogue.PlaylistNames.first(), ids, catalogue);
-        ASSERT_TRUE(items) << c.file << ": " << items.message.toStdString();
-        EXPECT_EQ(ids.size(), c.masterItems) << c.file;
+        ASSERT_FALSE(titles->all.isEmpty()) << c.file;
+        const DbResult<PlaylistItems> items = ReadPlaylistItems(path, titles->all.first());
+        ASSERT_TRUE(items) << c.file << ": " << items.status().message.toStdString();
+        ASSERT_TRUE(items->found) << c.file;
+        EXPECT_EQ(items->trackIds.size(), c.masterItems) << c.file;
         // Every item of the master playlist names a track of the catalogue.
-        const QSet<QString> known(catalogue.SongIds.begin(), catalogue.SongIds.end());
-        for (const QString& id : ids)
+        const QSet<QString> known(tracks->songIds.begin(), tracks->songIds.end());
+        for (const QString& id : items->trackIds)
             EXPECT_TRUE(known.contains(id)) << c.file << " item " << id.toStdString();
-        EXPECT_FALSE(catalogue.OrdinaryPlaylistShown) << c.file;  // the master playlist
+        EXPECT_FALSE(items->ordinary) << c.file;  // the master playlist
 
         const DbResult<std::vector<PlaylistSummary>> read = ReadPlaylistSummaries(path);
         ASSERT_TRUE(read) << c.file;
@@ -75,14 +73,13 @@ TEST(RealDatabases, ReadEveryTrackAndTheMasterPlaylist) {
 TEST(RealDatabases, TheDamagedShuffleDatabaseIsRefusedOrReadWithoutACrash) {
     const QString path = RealFixture("shuffle-sectioncount-short.itdb");
     if (path.isEmpty()) GTEST_SKIP() << "TRACKLARK_REAL_FIXTURES names no shuffle database";
-    Catalogue catalogue;
-    const DbStatus names = ReadPlaylistNames(path, catalogue);
-    const DbStatus songs = ReadCatalogue(path, catalogue);
+    const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(path);
+    const DbResult<TrackList> tracks = ReadTrackList(path);
     // Its header counts three sections: the album list, the tracks and the podcasts.
-    EXPECT_TRUE(names);
-    EXPECT_TRUE(songs);
-    EXPECT_EQ(catalogue.SongList.size(), 123u);
-    EXPECT_TRUE(catalogue.PlaylistNames.isEmpty());
+    ASSERT_TRUE(titles);
+    ASSERT_TRUE(tracks);
+    EXPECT_EQ(tracks->songs.size(), 123u);
+    EXPECT_TRUE(titles->all.isEmpty());
     std::vector<DbProblem> problems;
     ASSERT_TRUE(CheckDatabaseFile(path, problems));
     EXPECT_FALSE(problems.empty());  // the uncounted fourth section

@@ -59,10 +59,7 @@ std::vector<AddOutcome> Outcomes(const tledit::AddBatchResult& result) {
 }
 
 QStringList TrackIdsOf(const QByteArray& database, const QString& playlist) {
-    QStringList ids;
-    bool shown = false;
-    tldb::ReadPlaylistTrackIdsFrom(tldb::ByteView(database), playlist, ids, shown);
-    return ids;
+    return tldb::ReadPlaylistItemsFrom(tldb::ByteView(database), playlist).trackIds;
 }
 
 bool Consistent(const QByteArray& database) {
@@ -70,10 +67,7 @@ bool Consistent(const QByteArray& database) {
 }
 
 int TrackCount(const QByteArray& database) {
-    std::vector<tldb::TSongInfo> songs;
-    QStringList ids, types;
-    tldb::ReadCatalogueFrom(tldb::ByteView(database), songs, ids, types);
-    return int(songs.size());
+    return int(tldb::ReadTrackListFrom(tldb::ByteView(database)).songs.size());
 }
 
 class AddFilesBatch : public ::testing::Test {

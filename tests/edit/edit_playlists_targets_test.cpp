@@ -101,17 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"no_such_title", "Nope", {"5"}, false, {}},
                       RefusalCase{"master", "iPod", {"5"}, false, {}},
                       RefusalCase{"podcast_playlist", "After", {"5"}, false, {}}),
-    [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<RefusalCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(PodcastPlaylist, IsNoOrdinaryPlaylistAndIsNeverDeleted) {
     dbtest::BuiltDb db = Image({2}, {});
     db.SetU16(db.playlistStarts[3] + kPodcastFlag, 1);
     db.SetU16(db.playlistStarts[7] + kPodcastFlag, 1);
     dbtest::TempDb file(db.bytes);
-    QStringList names, ordinary;
-    ASSERT_TRUE(tldb::ReadPlaylistNames(file.path(), names, ordinary).ok);
-    EXPECT_TRUE(names.contains("After"));
-    EXPECT_EQ(ordinary, (QStringList{"Mix", "Mix"}));
+    const tldb::DbResult<tldb::PlaylistTitles> titles = tldb::ReadPlaylistTitles(file.path());
+    ASSERT_TRUE(titles);
+    EXPECT_TRUE(titles->all.contains("After"));
+    EXPECT_EQ(titles->ordinary, (QStringList{"Mix", "Mix"}));
     int removed = -1;
     ASSERT_TRUE(tledit::DeletePlaylist(file.path(), "After", &removed).ok);
     EXPECT_EQ(removed, 0);

@@ -40,10 +40,9 @@ TEST(EmptyDatabase, HasTracksThenSections3And2EachWithOnlyTheMaster) {
     }
     EXPECT_EQ(sections[1].type, 3u);
     EXPECT_EQ(sections[2].type, 2u);
-    QStringList names, ordinary;
-    tldb::ReadPlaylistNamesFrom(view, names, ordinary);
-    EXPECT_EQ(names, QStringList{"My iPod"});
-    EXPECT_TRUE(ordinary.isEmpty());
+    const tldb::PlaylistTitles titles = tldb::ReadPlaylistTitlesFrom(view);
+    EXPECT_EQ(titles.all, QStringList{"My iPod"});
+    EXPECT_TRUE(titles.ordinary.isEmpty());
 }
 
 TEST(InitDeviceDatabase, CreatesTheDatabaseAndFortyMusicFolders) {

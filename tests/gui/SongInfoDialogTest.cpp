@@ -63,10 +63,8 @@ QByteArray Library(const QStringList& fileNames, const QList<int>& ratings) {
 }
 
 std::vector<tldb::TSongInfo> ReadSongs(const QString& db) {
-    std::vector<tldb::TSongInfo> songs;
-    QStringList ids, types;
-    tldb::ReadCatalogue(db, songs, ids, types);
-    return songs;
+    tldb::DbResult<tldb::TrackList> tracks = tldb::ReadTrackList(db);
+    return tracks ? std::move(tracks).value().songs : std::vector<tldb::TSongInfo>();
 }
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button = Qt::NoButton) {

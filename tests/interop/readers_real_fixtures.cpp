@@ -48,10 +48,9 @@ protected:
 };
 
 TEST_P(RealFixtures, TracksMatchLibgpod) {
-    std::vector<tldb::TSongInfo> songs;
-    QStringList ids;
-    QStringList fileTypes;
-    ASSERT_TRUE(tldb::ReadCatalogue(file_, songs, ids, fileTypes));
+    const tldb::DbResult<tldb::TrackList> read = tldb::ReadTrackList(file_);
+    ASSERT_TRUE(read) << read.status().message.toStdString();
+    const std::vector<tldb::TSongInfo>& songs = read->songs;
     GpodDatabase parsed;
     const QString error = ParseWithGpod(file_, parsed);
     if (!error.isEmpty()) GTEST_SKIP() << "libgpod cannot parse it: " << error.toStdString();
@@ -79,9 +78,9 @@ TEST_P(RealFixtures, TracksMatchLibgpod) {
 }
 
 TEST_P(RealFixtures, PlaylistsMatchLibgpod) {
-    QStringList names;
-    QStringList ordinary;
-    ASSERT_TRUE(tldb::ReadPlaylistNames(file_, names, ordinary));
+    const tldb::DbResult<tldb::PlaylistTitles> titles = tldb::ReadPlaylistTitles(file_);
+    ASSERT_TRUE(titles) << titles.status().message.toStdString();
+    const QStringList& names = titles->all;
     GpodDatabase parsed;
     const QString error = ParseWithGpod(file_, parsed);
     if (!error.isEmpty()) GTEST_SKIP() << "libgpod cannot parse it: " << error.toStdString();
@@ -95,11 +94,12 @@ TEST_P(RealFixtures, PlaylistsMatchLibgpod) {
     for (const GpodPlaylist& playlist : parsed.playlists) {
         if (playlist.smart || !names.contains(playlist.title)) continue;
         SCOPED_TRACE(playlist.title.toStdString());
-        QStringList ids;
-        bool ordinaryShown = false;
-        ASSERT_TRUE(tldb::ReadPlaylistTrackIds(file_, playlist.title, ids, ordinaryShown));
+        const tldb::DbResult<tldb::PlaylistItems> items =
+            tldb::ReadPlaylistItems(file_, playlist.title);
+        ASSERT_TRUE(items) << items.status().message.toStdString();
+        ASSERT_TRUE(items->found);
         std::vector<quint32> ours;
-        for (const QString& id : ids)
+        for (const QString& id : items->trackIds)
             ours.push_back(id.toUInt());
         std::vector<quint32> theirs = playlist.members;
         if (playlist.podcasts) {

@@ -101,10 +101,10 @@ protected:
 };
 
 TEST_F(ReadersVsGpod, TracksAndTextsMatchLibgpodsParse) {
-    std::vector<tldb::TSongInfo> songs;
-    QStringList ids;
-    QStringList fileTypes;
-    ASSERT_TRUE(tldb::ReadCatalogue(file_, songs, ids, fileTypes));
+    const tldb::DbResult<tldb::TrackList> read = tldb::ReadTrackList(file_);
+    ASSERT_TRUE(read) << read.status().message.toStdString();
+    const std::vector<tldb::TSongInfo>& songs = read->songs;
+    const QStringList& fileTypes = read->fileTypeNames;
     ASSERT_EQ(songs.size(), parsed_.tracks.size());
     ASSERT_EQ(songs.size(), MixedLibrary().tracks.size());
     for (std::size_t i = 0; i < songs.size(); ++i) {
@@ -131,9 +131,10 @@ TEST_F(ReadersVsGpod, TracksAndTextsMatchLibgpodsParse) {
 }
 
 TEST_F(ReadersVsGpod, PlaylistTitlesFlagsAndMembershipsMatch) {
-    QStringList names;
-    QStringList ordinary;
-    ASSERT_TRUE(tldb::ReadPlaylistNames(file_, names, ordinary));
+    const tldb::DbResult<tldb::PlaylistTitles> titles = tldb::ReadPlaylistTitles(file_);
+    ASSERT_TRUE(titles) << titles.status().message.toStdString();
+    const QStringList& names = titles->all;
+    const QStringList& ordinary = titles->ordinary;
     QStringList gpodNames;
     for (const GpodPlaylist& playlist : parsed_.playlists)
         gpodNames.append(playlist.title);
@@ -143,10 +144,11 @@ TEST_F(ReadersVsGpod, PlaylistTitlesFlagsAndMembershipsMatch) {
 
     for (const GpodPlaylist& playlist : parsed_.playlists) {
         SCOPED_TRACE(playlist.title.toStdString());
-        QStringList ids;
-        bool ordinaryShown = false;
-        ASSERT_TRUE(tldb::ReadPlaylistTrackIds(file_, playlist.title, ids, ordinaryShown));
-        std::vector<quint32> ours = ToIds(ids);
+        const tldb::DbResult<tldb::PlaylistItems> items =
+            tldb::ReadPlaylistItems(file_, playlist.title);
+        ASSERT_TRUE(items) << items.status().message.toStdString();
+        ASSERT_TRUE(items->found);
+        std::vector<quint32> ours = ToIds(items->trackIds);
         std::vector<quint32> theirs = playlist.members;
         if (playlist.podcasts) {
             // libgpod reads the grouped copy (groups in hash-table order); ours is the flat one.
@@ -154,7 +156,7 @@ TEST_F(ReadersVsGpod, PlaylistTitlesFlagsAndMembershipsMatch) {
             std::sort(theirs.begin(), theirs.end());
         }
         EXPECT_EQ(ours, theirs);
-        EXPECT_EQ(ordinaryShown, ordinary.contains(playlist.title));
+        EXPECT_EQ(items->ordinary, ordinary.contains(playlist.title));
     }
     // Members arrive with libgpod's ids: the mix holds tracks 3, 0, 2 of the list.
     const GpodPlaylist& mix = parsed_.playlists.at(1);

@@ -6,18 +6,17 @@
 namespace tldb {
 namespace {
 
-void CollectTitles(ByteView bytes, const SectionRef& section, QStringList& playlistNames,
-                   QStringList& ordinaryPlaylists) {
+void CollectTitles(ByteView bytes, const SectionRef& section, PlaylistTitles& titles) {
     PlaylistWalk playlists = WalkPlaylists(bytes, section);
-    playlistNames.clear();
-    ordinaryPlaylists.clear();
+    titles.all.clear();
+    titles.ordinary.clear();
     PlaylistRef playlist;
     while (playlists.Next(playlist)) {
         // A playlist without a title chunk contributes no entry.
         const std::optional<QString> title = ReadPlaylistTitle(bytes, playlist);
         if (!title) continue;
-        playlistNames.append(*title);
-        if (playlist.IsOrdinary()) ordinaryPlaylists.append(*title);
+        titles.all.append(*title);
+        if (playlist.IsOrdinary()) titles.ordinary.append(*title);
     }
 }
 
@@ -43,35 +42,15 @@ bool ForEachNamesSection(ByteView bytes, Visit&& visit) {
 
 }  // namespace
 
-void ReadPlaylistNamesFrom(ByteView bytes, QStringList& playlistNames,
-                           QStringList& ordinaryPlaylists) {
-    ForEachNamesSection(bytes, [&](const SectionRef& section) {
-        CollectTitles(bytes, section, playlistNames, ordinaryPlaylists);
-    });
-}
-
 PlaylistTitles ReadPlaylistTitlesFrom(ByteView bytes) {
     PlaylistTitles titles;
-    titles.sectionFound = ForEachNamesSection(bytes, [&](const SectionRef& section) {
-        CollectTitles(bytes, section, titles.all, titles.ordinary);
-    });
+    titles.sectionFound = ForEachNamesSection(
+        bytes, [&](const SectionRef& section) { CollectTitles(bytes, section, titles); });
     return titles;
 }
 
 DbResult<PlaylistTitles> ReadPlaylistTitles(const QString& dbFile) {
     return CatchDbResult([&] { return ReadPlaylistTitlesFrom(DbFileBytes::Read(dbFile).View()); });
-}
-
-DbStatus ReadPlaylistNames(const QString& dbFile, QStringList& playlistNames,
-                           QStringList& ordinaryPlaylists) {
-    return CatchDbError([&] {
-        const DbFileBytes bytes = DbFileBytes::Read(dbFile);
-        ReadPlaylistNamesFrom(bytes.View(), playlistNames, ordinaryPlaylists);
-    });
-}
-
-DbStatus ReadPlaylistNames(const QString& dbFile, Catalogue& catalogue) {
-    return ReadPlaylistNames(dbFile, catalogue.PlaylistNames, catalogue.OrdinaryPlaylists);
 }
 
 }  // namespace tldb

@@ -80,51 +80,28 @@ TSongInfo ReadSong(ByteView bytes, const TrackRef& track, const QString& idText,
 
 }  // namespace
 
-void ReadCatalogueFrom(ByteView bytes, std::vector<TSongInfo>& songList, QStringList& songIds,
-                       QStringList& fileTypeNames) {
-    songList.clear();
-    songIds.clear();
-    fileTypeNames.clear();
-    const std::optional<SectionRef> trackSection = FindTrackSection(bytes);
-    if (!trackSection) return;
-
-    TrackWalk tracks = WalkTracks(bytes, *trackSection);
-    const quint32 count =
-        ReadSectionList(bytes, *trackSection).count;  // checked to fit by the walk
-    songList.reserve(count);
-    songIds.reserve(count);
-    FileTypeCollector fileTypes(fileTypeNames);
-    TrackRef track;
-    while (tracks.Next(track)) {
-        const QString idText = QString::number(track.trackId);
-        songIds.append(idText);
-        songList.push_back(ReadSong(bytes, track, idText, fileTypes));
-    }
-}
-
 TrackList ReadTrackListFrom(ByteView bytes) {
     TrackList tracks;
-    ReadCatalogueFrom(bytes, tracks.songs, tracks.songIds, tracks.fileTypeNames);
+    const std::optional<SectionRef> trackSection = FindTrackSection(bytes);
+    if (!trackSection) return tracks;
+
+    TrackWalk walk = WalkTracks(bytes, *trackSection);
+    const quint32 count =
+        ReadSectionList(bytes, *trackSection).count;  // checked to fit by the walk
+    tracks.songs.reserve(count);
+    tracks.songIds.reserve(count);
+    FileTypeCollector fileTypes(tracks.fileTypeNames);
+    TrackRef track;
+    while (walk.Next(track)) {
+        const QString idText = QString::number(track.trackId);
+        tracks.songIds.append(idText);
+        tracks.songs.push_back(ReadSong(bytes, track, idText, fileTypes));
+    }
     return tracks;
 }
 
 DbResult<TrackList> ReadTrackList(const QString& dbFile) {
     return CatchDbResult([&] { return ReadTrackListFrom(DbFileBytes::Read(dbFile).View()); });
-}
-
-DbStatus ReadCatalogue(const QString& dbFile, std::vector<TSongInfo>& songList,
-                       QStringList& songIds, QStringList& fileTypeNames) {
-    return CatchDbError([&] {
-        songList.clear();  // emptied before the file is opened, whatever follows
-        songIds.clear();
-        fileTypeNames.clear();
-        const DbFileBytes bytes = DbFileBytes::Read(dbFile);
-        ReadCatalogueFrom(bytes.View(), songList, songIds, fileTypeNames);
-    });
-}
-
-DbStatus ReadCatalogue(const QString& dbFile, Catalogue& catalogue) {
-    return ReadCatalogue(dbFile, catalogue.SongList, catalogue.SongIds, catalogue.FileTypeNames);
 }
 
 }  // namespace tldb

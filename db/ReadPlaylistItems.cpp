@@ -46,27 +46,4 @@ DbResult<PlaylistItems> ReadPlaylistItems(const QString& dbFile, const QString& 
         [&] { return ReadPlaylistItemsFrom(DbFileBytes::Read(dbFile).View(), title); });
 }
 
-void ReadPlaylistTrackIdsFrom(ByteView bytes, const QString& title, QStringList& trackIds,
-                              bool& ordinaryPlaylistShown) {
-    trackIds.clear();
-    PlaylistItems items = ReadPlaylistItemsFrom(bytes, title);
-    if (!items.found) return;
-    ordinaryPlaylistShown = items.ordinary;
-    trackIds = std::move(items.trackIds);
-}
-
-DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStringList& trackIds,
-                              bool& ordinaryPlaylistShown) {
-    return CatchDbError([&] {
-        trackIds.clear();
-        const DbFileBytes bytes = DbFileBytes::Read(dbFile);
-        ReadPlaylistTrackIdsFrom(bytes.View(), title, trackIds, ordinaryPlaylistShown);
-    });
-}
-
-DbStatus ReadPlaylistTrackIds(const QString& dbFile, const QString& title, QStringList& trackIds,
-                              Catalogue& catalogue) {
-    return ReadPlaylistTrackIds(dbFile, title, trackIds, catalogue.OrdinaryPlaylistShown);
-}
-
 }  // namespace tldb
