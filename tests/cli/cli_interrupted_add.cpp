@@ -204,11 +204,10 @@ TEST(FileNameBytes, ANameThatIsNotUtf8IsAdded) {
                                  << add.readAllStandardError().toStdString();
     ASSERT_EQ(MusicFiles(device.Root()).size(), 1);
     EXPECT_EQ(MusicFiles(device.Root()), NamedFiles(device.DbFile()));
-    std::vector<tldb::TSongInfo> songs;
-    QStringList ids, types;
-    ASSERT_TRUE(tldb::ReadCatalogue(device.DbFile(), songs, ids, types).ok);
-    ASSERT_EQ(songs.size(), 2u);
-    EXPECT_EQ(songs[1].Title(), QStringLiteral("caf\uFFFD song"));
+    const tldb::DbResult<tldb::TrackList> tracks = tldb::ReadTrackList(device.DbFile());
+    ASSERT_TRUE(tracks);
+    ASSERT_EQ(tracks->songs.size(), 2u);
+    EXPECT_EQ(tracks->songs[1].Title(), QStringLiteral("caf\uFFFD song"));
     EXPECT_EQ(::unlink(name.constData()), 0);  // the source stays; Qt could not remove it
 }
 
