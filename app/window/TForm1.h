@@ -49,6 +49,7 @@ struct CopySongsChoice;
 namespace tlapp {
 
 class PlayerRow;
+class PlaylistCaptionDelegate;
 class SongListModel;
 class SongListPreviewSource;
 
@@ -66,6 +67,8 @@ class SongListPreviewSource;
 //   TForm1SongInfo.cpp  the song information dialog and the rating commands
 //   TForm1ContextMenus.cpp  the two context menus and the song list's keys
 //   TForm1DeleteSongs.cpp   deleting the selected songs
+//   TForm1Playlists.cpp the playlist commands, renaming in the tree, the
+//                       tree's keys, the main menu's entries that lead on
 //
 // The window holds no state of the library: the application core
 // (tlcore::LibrarySession) owns the binding, the catalogue, DbBusy and every
@@ -147,6 +150,21 @@ public:
     void SongPlayListMouseDown();
     void PopupMenu1Popup();
     void PopupMenu2Popup();
+    // The playlist commands (TForm1Playlists.cpp): each asks the core for
+    // its rewrite and shows the titles read again.
+    void NewPlaylist1Click();
+    void DelPlayListName1Click();
+    // Opens the selected node's caption for editing, where renaming is allowed.
+    void ModifPlaylistNameClick();
+    // An entry of the "Add to" submenu: the selected songs into its playlist.
+    void SongIDToPlaylist(QAction* item);
+    // Whether a caption edit may open in the tree now.
+    bool TreeView1Editing() const;
+    // The user confirmed `text` as the new caption of `node`.
+    void TreeView1Edited(QTreeWidgetItem* node, const QString& text);
+    // Commands still to come: a message, nothing else.
+    void NewSmartPlaylist1Click();
+    void iPodPhoto1Click();
     // The "Language" submenu.
     void LanguageItemClick(QAction* item);
     void ApplyLanguage(const QString& name);
@@ -258,6 +276,14 @@ private:
     bool contextMenuEventFilter(QObject* watched, QEvent* event);
     bool songListCommandKey(QKeyEvent* event);
     void openPopupMenu(QMenu* menu);
+    // TForm1Playlists.cpp
+    void connectPlaylistCommands();
+    void connectMainMenuEntries();
+    bool treeKeyEventFilter(QObject* watched, QEvent* event);
+    void TreeView1KeyUp(int key);
+    // The root's children become one editable node per title, in this order.
+    void setPlaylistNodes(const QStringList& titles);
+    void openCaptionEditor(QTreeWidgetItem* node);
     // TForm1SongInfo.cpp
     void connectSongInfoCommands();
     const tldb::TSongInfo* singleSelectedSong() const;
@@ -286,6 +312,9 @@ private:
     // Set while the song list's own press handling runs ahead of its menu.
     bool deliveringListPress_ = false;
     QPointer<tltools::TChangeInfoWin> changeInfoWin_;
+    PlaylistCaptionDelegate* captionEditor_ = nullptr;
+    // Set while a command opens a caption editor it has already allowed.
+    bool openingCaptionEditor_ = false;
 };
 
 }  // namespace tlapp

@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -102,9 +101,12 @@ void TForm1::iPodDiskInfo() {
 // The titles and tracks of the chosen file are read by the core; the tree
 // then lists the titles in file order, unsorted.
 void TForm1::N6Click() {
-    const QStringList chosen = platform::dialogs().chooseOpenFiles(
-        QString(), QString(), QStringLiteral("iTunesDB (iTunesDB)"), false);
-    // A job holds the catalogue; binding another file now would mix both.
+    // A job holds the catalogue; binding another file now would mix both, so
+    // no dialog asks for one meanwhile.
+    const QStringList chosen =
+        DbBusy ? QStringList()
+               : platform::dialogs().chooseOpenFiles(QString(), QString(),
+                                                     QStringLiteral("iTunesDB (iTunesDB)"), false);
     tlcore::OpenDatabaseJob* job =
         chosen.isEmpty() || DbBusy ? nullptr : session_->OpenDatabase(chosen.first());
     if (job == nullptr) {
@@ -117,10 +119,7 @@ void TForm1::N6Click() {
     connect(job, &tlcore::Job::finished, this, [this] {
         const QStringList& titles = session_->catalogue().PlaylistNames;
         if (!titles.isEmpty()) {
-            const QScopedValueRollback<bool> itself(changingTreeItself_, true);
-            for (const QString& title : titles)
-                rootNode()->addChild(new QTreeWidgetItem({title}));
-            rootNode()->setExpanded(true);
+            setPlaylistNodes(titles);  // editable, as the fill's are
             showDatabaseCaption();
         }
         emit commandFinished();

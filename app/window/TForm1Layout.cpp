@@ -133,8 +133,7 @@ QWidget* TForm1::buildTreePanel() {
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setIndentation(treeIndent);
-    // Captions are edited only when a command opens the editor (renaming).
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Captions are edited for renaming only (TForm1Playlists.cpp).
     TreeView1->setContextMenuPolicy(Qt::PreventContextMenu);
     setBaseColour(TreeView1, treeColour);
     TreeView1->setSelectionModel(new GuardedSelectionModel(
@@ -190,12 +189,14 @@ void TForm1::connectControlEvents() {
     connect(menus_.N7, &QAction::triggered, this, &TForm1::N7Click);
     connectSongInfoCommands();
     connectDeleteSongsCommands();
+    connectPlaylistCommands();
     watchContextMenuEvents();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == iPodInfo && event->type() == QEvent::Resize) iPodInfoResize();
     if (contextMenuEventFilter(watched, event)) return true;
+    if (treeKeyEventFilter(watched, event)) return true;
     if (playerEventFilter(watched, event)) return true;
     return QMainWindow::eventFilter(watched, event);
 }

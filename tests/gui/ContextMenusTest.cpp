@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 
 using namespace guitest;
+using tlapp::MainWindowMenus;
 
 namespace {
 
@@ -234,6 +236,135 @@ private slots:
             window_->DbBusy = false;
             QCOMPARE(selectedRows().size(), c.selected);
         }
+    }
+
+    // Each main menu entry that leads on clicks its target only where the
+    // entry's own conditions hold; the targets' handlers are cut off here, so
+    // only the click itself is seen.
+    void mainMenuEntriesClickTheirTargets_data() {
+        QTest::addColumn<bool>("bound");
+        QTest::addColumn<QString>("node");  // null: nothing selected; empty: the root
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QStringList>("clicked");
+
+        QTest::newRow("no database")
+            << false << QString() << QList<int>{} << QStringList{"ChangeInfo1", "CopyTodisk"};
+        QTest::newRow("nothing selected")
+            << true << QString() << QList<int>{}
+            << QStringList{"ADD1", "ChangeInfo1", "CopyTodisk", "NewPlaylist1"};
+        QTest::newRow("root selected")
+            << true << "" << QList<int>{}
+            << QStringList{"ADD1",         "ChangeInfo1",      "CopyTodisk",
+                           "NewPlaylist1", "DelPlayListName1", "ModifPlaylistName"};
+        QTest::newRow("playlist and a row selected")
+            << true << "Library" << QList<int>{2}
+            << QStringList{"ADD1",         "DelSongs1",        "ChangeInfo1",      "CopyTodisk",
+                           "NewPlaylist1", "DelPlayListName1", "ModifPlaylistName"};
+    }
+
+    void mainMenuEntriesClickTheirTargets() {
+        QFETCH(bool, bound);
+        QFETCH(QString, node);
+        QFETCH(QList<int>, rows);
+        QFETCH(QStringList, clicked);
+        if (bound) QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
+        if (!node.isNull()) {
+            if (node.isEmpty()) {
+                window_->TreeView1->setCurrentItem(window_->rootNode());
+            } else {
+                QVERIFY(SelectAndWait(*window_, node));
+            }
+        }
+        selectRows(rows);
+        const MainWindowMenus& m = window_->menus();
+        const QList<QAction*> targets{
+            m.ADD1,         m.DelSongs1,        m.ChangeInfo1,      m.CopyTodisk,
+            m.NewPlaylist1, m.DelPlayListName1, m.ModifPlaylistName};
+        QStringList seen;
+        for (QAction* target : targets) {
+            QObject::disconnect(target, &QAction::triggered, nullptr, nullptr);
+            connect(target, &QAction::triggered, this,
+                    [&seen, target] { seen.append(target->objectName()); });
+        }
+        for (QAction* entry : {m.N1, m.N2, m.N5, m.CopyTo1, m.N3, m.N4, m.Rename1})
+            entry->trigger();
+        QCOMPARE(seen, clicked);
+    }
+
+    void placeholdersShowTheirMessageOnly() {
+        QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
+        const QByteArray before = ReadFile(env_->path("ipod/iPod_Control/iTunes/iTunesDB"));
+        const MainWindowMenus& m = window_->menus();
+        for (QAction* entry : {m.iPodPhoto1, m.NewSmartPlaylist1, m.NewSmartPlaylist2}) {
+            env_->dialogs.clear();
+            entry->trigger();
+            QCOMPARE(env_->dialogs.messages(), QStringList{"E:Your Donate,It will be there!"});
+        }
+        QCOMPARE(ReadFile(env_->path("ipod/iPod_Control/iTunes/iTunesDB")), before);
+        QCOMPARE(ChildTexts(*window_), QStringList({"Empty", "Library", "Mix"}));
+    }
+
+    // The tree's keys act on release, never while busy or while a caption is
+    // being edited (a release leaking out of the editor).
+    void treeKeysOnRelease_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("node");  // null: nothing selected; empty: the root
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("clicked");
+
+        for (const auto& [key, target] : {std::pair{int(Qt::Key_Delete), "DelPlayListName1"},
+                                          std::pair{int(Qt::Key_F2), "ModifPlaylistName"}}) {
+            const QByteArray name = target;
+            QTest::newRow(name + ", playlist") << key << "Mix"
+                                               << "" << QStringList{target};
+            QTest::newRow(name + ", root") << key << ""
+                                           << "" << QStringList{target};
+            QTest::newRow(name + ", nothing selected") << key << QString() << "" << QStringList{};
+            QTest::newRow(name + ", busy") << key << "Mix"
+                                           << "busy" << QStringList{};
+            QTest::newRow(name + ", editing") << key << "Mix"
+                                              << "editing" << QStringList{};
+            QTest::newRow(name + ", no database") << key << ""
+                                                  << "unbound" << QStringList{};
+            QTest::newRow(name + ", pressed only") << key << "Mix"
+                                                   << "press" << QStringList{};
+        }
+        QTest::newRow("other key") << int(Qt::Key_Insert) << "Mix"
+                                   << "" << QStringList{};
+    }
+
+    void treeKeysOnRelease() {
+        QFETCH(int, key);
+        QFETCH(QString, node);
+        QFETCH(QString, state);
+        QFETCH(QStringList, clicked);
+        if (state != "unbound") QVERIFY(BindAndWait(*window_, *env_->world, env_->path("ipod")));
+        if (!node.isNull()) {
+            if (node.isEmpty()) {
+                window_->TreeView1->setCurrentItem(window_->rootNode());
+            } else {
+                QVERIFY(SelectAndWait(*window_, node));
+            }
+        }
+        if (state == "editing") {
+            window_->ModifPlaylistNameClick();
+            QVERIFY(window_->TreeView1->findChild<QLineEdit*>());
+        }
+        const MainWindowMenus& m = window_->menus();
+        QStringList seen;
+        for (QAction* target : {m.DelPlayListName1, m.ModifPlaylistName}) {
+            QObject::disconnect(target, &QAction::triggered, nullptr, nullptr);
+            connect(target, &QAction::triggered, this,
+                    [&seen, target] { seen.append(target->objectName()); });
+        }
+        window_->DbBusy = state == "busy";
+        if (state == "press") {
+            QTest::keyPress(window_->TreeView1, Qt::Key(key));
+        } else {
+            QTest::keyRelease(window_->TreeView1, Qt::Key(key));
+        }
+        window_->DbBusy = false;
+        QCOMPARE(seen, clicked);
     }
 
     void f2OpensSongInfoForOneRowOnly() {

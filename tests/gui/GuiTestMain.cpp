@@ -14,6 +14,7 @@ std::unique_ptr<QObject> MakeBackupRestoreTest();
 std::unique_ptr<QObject> MakeReaderFailureTest();
 std::unique_ptr<QObject> MakeSongInfoDialogTest();
 std::unique_ptr<QObject> MakeContextMenusTest();
+std::unique_ptr<QObject> MakePlaylistCommandsTest();
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     tests.push_back(MakeReaderFailureTest());
     tests.push_back(MakeSongInfoDialogTest());
     tests.push_back(MakeContextMenusTest());
+    tests.push_back(MakePlaylistCommandsTest());
     int failures = 0;
     for (const auto& test : tests)
         failures += QTest::qExec(test.get(), argc, argv);

@@ -70,7 +70,8 @@ const char* const testKeys[] = {"Capacity: %.2 fGB Free: %.2f GB",
                                 "Rating :",
                                 "Save ID3 Info",
                                 "OK",
-                                "Cancel"};
+                                "Cancel",
+                                "Your Donate,It will be there!"};
 
 class FakeVolumeSource final : public platform::VolumeSource {
 public:
