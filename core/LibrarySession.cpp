@@ -1,6 +1,7 @@
 #include "core/LibrarySession.h"
 
 #include "core/DatabaseCopyJobs.h"
+#include "core/DatabaseWatcher.h"
 #include "core/OpenDatabaseJob.h"
 #include "core/ShowSelectSongThread.h"
 #include "core/selectModeThread.h"
@@ -22,6 +23,8 @@ LibrarySession::LibrarySession(std::unique_ptr<platform::VolumeSource> volumes, 
     connect(monitor_, &device::DeviceMonitor::deviceFound, this, &LibrarySession::onDeviceFound);
     connect(monitor_, &device::DeviceMonitor::deviceRemoved, this,
             &LibrarySession::onDeviceRemoved);
+    watcher_ = new DatabaseWatcher(this);
+    connect(watcher_, &DatabaseWatcher::changed, this, &LibrarySession::refreshAfterOutsideChange);
 }
 
 LibrarySession::~LibrarySession() {
@@ -43,6 +46,7 @@ void LibrarySession::onDeviceFound(const QString& root, const QString& dbPath) {
     cancelJobs();
     ipodDrive_ = root;
     dbPath_ = dbPath;
+    watcher_->Watch(dbPath_);
     emit deviceBound(root, dbPath);
 }
 
@@ -51,6 +55,7 @@ void LibrarySession::onDeviceRemoved() {
     // from the vanished file.
     cancelJobs();
     dbPath_.clear();
+    watcher_->Watch(dbPath_);
     clearCatalogue();
     emit deviceRemoved();
 }
@@ -71,15 +76,35 @@ void LibrarySession::clearCatalogue() {
     ordinaryPlaylistShown_ = false;
 }
 
+void LibrarySession::refreshAfterOutsideChange() {
+    if (dbPath_.isEmpty() || DbBusy.exchange(true)) return;
+    // Taken as known before the read: a change made while it reads is seen.
+    watcher_->TakeAsKnown();
+    startHolding(new OpenDatabaseJob(dbPath_), [this](OpenDatabaseJob& job) {
+        if (job.failure()) return;  // the catalogue there was stays
+        catalogue_ = job.catalogue();
+        emit catalogueRefreshed();
+    });
+}
+
+// After a job: a commit of the session's own is what its catalogue shows; any
+// other difference came from outside and is looked at once the job's
+// followers (the window's next fill) have had their turn.
 template <typename JobType, typename Apply>
-JobType* LibrarySession::startHolding(JobType* job, Apply apply) {
+JobType* LibrarySession::startHolding(JobType* job, Apply apply, Writes writes) {
     holder_ = job;
-    connect(job, &Job::settled, this, [this, job, apply] {
+    connect(job, &Job::settled, this, [this, job, apply, writes] {
         if (holder_ == job) {
             holder_.clear();
             DbBusy = false;
         }
-        if (!job->isCancelled()) apply(*job);
+        if (job->isCancelled()) return;
+        apply(*job);
+        watcher_->Watch(dbPath_);
+        const bool ownCommit = writes == Writes::Database || (writes == Writes::WhenItRereads &&
+                                                              job->catalogueAfter() != nullptr);
+        if (ownCommit && !job->failure()) watcher_->TakeAsKnown();
+        watcher_->CheckSoon();
     });
     runner_.start(job);
     return job;
@@ -144,9 +169,12 @@ BackupJob* LibrarySession::Backup() {
 
 RestoreJob* LibrarySession::Restore() {
     if (ipodDrive_.isEmpty() || DbBusy.exchange(true)) return nullptr;
-    return startHolding(new RestoreJob(ipodDrive_), [this](RestoreJob& job) {
-        if (!job.failure()) dbPath_ = device::DatabaseFile(job.deviceRoot());
-    });
+    return startHolding(
+        new RestoreJob(ipodDrive_),
+        [this](RestoreJob& job) {
+            if (!job.failure()) dbPath_ = device::DatabaseFile(job.deviceRoot());
+        },
+        Writes::Database);
 }
 
 bool LibrarySession::Start(Job* job) {
@@ -154,11 +182,14 @@ bool LibrarySession::Start(Job* job) {
         delete job;
         return false;
     }
-    startHolding(job, [this](Job& ended) {
-        if (ended.failure()) return;
-        if (std::shared_ptr<const tldb::Catalogue> reread = ended.catalogueAfter())
-            catalogue_ = std::move(reread);
-    });
+    startHolding(
+        job,
+        [this](Job& ended) {
+            if (ended.failure()) return;
+            if (std::shared_ptr<const tldb::Catalogue> reread = ended.catalogueAfter())
+                catalogue_ = std::move(reread);
+        },
+        Writes::WhenItRereads);
     return true;
 }
 

@@ -21,6 +21,7 @@ class VolumeSource;
 namespace tlcore {
 
 class BackupJob;
+class DatabaseWatcher;
 class Job;
 class OpenDatabaseJob;
 class RestoreJob;
@@ -100,6 +101,10 @@ signals:
     // Running jobs were cancelled by a change of binding (before
     // deviceBound / deviceRemoved): nothing more comes from them.
     void jobsCancelled();
+    // Another program changed the bound database, and the catalogue now holds
+    // what the file holds: the views fill again. (The session's own jobs hand
+    // back their catalogue themselves and raise no refresh.)
+    void catalogueRefreshed();
 
 private:
     void onDeviceFound(const QString& root, const QString& dbPath);
@@ -107,9 +112,16 @@ private:
     void cancelJobs();
     // Takes DbBusy for `job`, frees it when the job settles, runs `apply` on
     // the GUI thread before the job's result signals (unless cancelled).
+    // Whether a job's success is a commit of the session's own: never, always
+    // (a restore), or when it hands back the catalogue it read after its
+    // rewrite (Job::catalogueAfter).
+    enum class Writes { Nothing, Database, WhenItRereads };
     template <typename JobType, typename Apply>
-    JobType* startHolding(JobType* job, Apply apply);
+    JobType* startHolding(JobType* job, Apply apply, Writes writes = Writes::Nothing);
     void clearCatalogue();
+    // The database changed under the session: read it again when the library
+    // is free (a job that holds it looks again when it settles).
+    void refreshAfterOutsideChange();
 
     device::DeviceMonitor* monitor_ = nullptr;
     JobRunner runner_;
@@ -119,6 +131,7 @@ private:
     bool ordinaryPlaylistShown_ = false;
     QString ipodDrive_;
     QString dbPath_;
+    DatabaseWatcher* watcher_ = nullptr;
 };
 
 }  // namespace tlcore

@@ -9,6 +9,7 @@
 #include "core/UserMessages.h"
 #include "core/selectModeThread.h"
 #include "device/DeviceMonitor.h"
+#include "edit/SetSongRating.h"
 #include "platform/volumes/Volume.h"
 #include "tests/support/DbImageBuilder.h"
 
@@ -298,6 +299,41 @@ private slots:
         QVERIFY(session_->Start(broken));
         JobFailure failure;
         QVERIFY(Fails(broken, failure));
+        QCOMPARE(session_->catalogue().SongIds, QStringList({"40"}));
+    }
+
+    // Another program commits to the bound database (the engine's writer, as
+    // tracklark-db runs it): the session reads the file again and says so,
+    // each time, though every commit replaces the file by a rename. Its own
+    // commits raise no refresh.
+    void anOutsideCommitRefreshesTheCatalogue() {
+        QVERIFY(bind(Library().bytes));
+        QVERIFY(Finishes(session_->FillTree(BrowseMode::Playlists, true)));
+        QSignalSpy refreshed(session_.get(), &LibrarySession::catalogueRefreshed);
+        auto ratingOf = [this](int index) {
+            return int(session_->catalogue().SongList.at(std::size_t(index)).Rating);
+        };
+        QVERIFY(tledit::SetSongRating(db_, "12", 80).ok);
+        QVERIFY(refreshed.wait(10000));
+        QCOMPARE(ratingOf(1), 80);
+        QVERIFY(!session_->DbBusy);
+
+        QVERIFY(tledit::SetSongRating(db_, "13", 20).ok);
+        QVERIFY(refreshed.wait(10000));
+        QCOMPARE(ratingOf(2), 20);
+        QCOMPARE(refreshed.count(), 2);
+
+        const QByteArray oneTrack =
+            dbtest::DbImageBuilder()
+                .Tracks({dbtest::Track(40).Title("Only")})
+                .Playlists({dbtest::Playlist("Library").Master().Items({40})})
+                .Build()
+                .bytes;
+        auto* own = new RewriteJob(db_, oneTrack, session_->catalogueSnapshot());
+        QVERIFY(session_->Start(own));
+        QVERIFY(Finishes(own));
+        QTest::qWait(1500);
+        QCOMPARE(refreshed.count(), 2);
         QCOMPARE(session_->catalogue().SongIds, QStringList({"40"}));
     }
 
