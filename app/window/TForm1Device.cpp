@@ -33,6 +33,12 @@ void TForm1::startDeviceMonitor() {
     connect(session_.get(), &tlcore::LibrarySession::jobsCancelled, this, &TForm1::onJobsCancelled);
     connect(session_.get(), &tlcore::LibrarySession::deviceBound, this, &TForm1::onDeviceFound);
     connect(session_.get(), &tlcore::LibrarySession::deviceRemoved, this, &TForm1::onDeviceRemoved);
+    // Another program changed the database: the views show the catalogue
+    // the core has read again.
+    connect(session_.get(), &tlcore::LibrarySession::catalogueRefreshed, this, [this] {
+        clearSongList();
+        startTreeFill(false);
+    });
     Timer1->start();
 }
 
