@@ -1,7 +1,12 @@
 #include "edit/DeleteSongFiles.h"
 
+#include "edit/DatabaseRewrite.h"
+#include "edit/PlaylistSections.h"
+#include "edit/WriterInputs.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace tledit {
 namespace {
@@ -19,6 +24,30 @@ bool RemoveFile(const QString& path, QString& why) {
     }
     why = file.errorString();
     return false;
+}
+
+// The locations (each once) that no track of `bytes` names, letter case
+// ignored as on the device: a file that a song staying in the library still
+// plays must stay.
+QStringList NamedByNoTrack(tldb::ByteView bytes, const QStringList& locations) {
+    QSet<QString> removed;
+    for (const QString& location : locations)
+        removed.insert(location.toCaseFolded());
+    QSet<QString> stillNamed;
+    if (const auto trackSection = FindWriterSections(bytes).trackSection) {
+        for (const tldb::TrackRef& track : tldb::ListTracks(bytes, *trackSection)) {
+            const QString key = LocationOf(bytes, track).toCaseFolded();
+            if (removed.contains(key)) stillNamed.insert(key);
+        }
+    }
+    QStringList freed;
+    for (const QString& location : locations) {
+        const QString key = location.toCaseFolded();
+        if (stillNamed.contains(key)) continue;
+        stillNamed.insert(key);  // once
+        freed.append(location);
+    }
+    return freed;
 }
 
 }  // namespace
@@ -52,10 +81,24 @@ SongFilesDeletion DeleteSongFiles(const QString& deviceRoot, const QStringList& 
 tldb::DbStatus DeleteSongsAndFiles(const QString& dbFile, const QString& deviceRoot,
                                    const QStringList& deletionList, const SongDeletionView& view,
                                    SongsAndFilesDeletion* result) {
+    const bool withFiles = !deviceRoot.isEmpty();
+    std::vector<quint32> ids;
     SongsAndFilesDeletion done;
-    const tldb::DbStatus status = DeleteSelectedSongs(dbFile, deletionList, view, &done.songs);
-    if (status && !deviceRoot.isEmpty())
-        done.files = DeleteSongFiles(deviceRoot, done.songs.freedLocations);
+    QStringList freed;
+    const tldb::DbStatus status = RewriteDatabase(
+        dbFile,
+        [&](tldb::DbEditBuffer& buffer) {
+            done.songs = DeleteSongsIn(buffer, ids, view);
+            // Read from the edited image, which is what gets committed.
+            if (withFiles) freed = NamedByNoTrack(buffer.View(), done.songs.removedLocations);
+            return done.songs.itemsRemoved > 0 || done.songs.tracksRemoved > 0;
+        },
+        [&] {
+            for (const QString& text : deletionList)
+                ids.push_back(ParseTrackIdText(text));
+        });
+    if (!status) done = SongsAndFilesDeletion();
+    if (status && withFiles) done.files = DeleteSongFiles(deviceRoot, freed);
     if (result) *result = std::move(done);
     return status;
 }

@@ -42,9 +42,10 @@ struct SongsAndFilesDeletion {
     SongFilesDeletion files;
 };
 
-// Deleting songs with their files: the songs leave the database
-// (DeleteSelectedSongs); then, only once that rewrite is committed, the files
-// of the tracks that left go too. `deviceRoot` empty: no file is touched.
+// Deleting songs with their files: the songs leave the database as
+// DeleteSelectedSongs has them leave; then, only once that rewrite is
+// committed, the files of the tracks that left go too, except a file that a
+// remaining track also names. `deviceRoot` empty: no file is touched.
 tldb::DbStatus DeleteSongsAndFiles(const QString& dbFile, const QString& deviceRoot,
                                    const QStringList& deletionList, const SongDeletionView& view,
                                    SongsAndFilesDeletion* result = nullptr);

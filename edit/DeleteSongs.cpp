@@ -11,8 +11,6 @@
 
 #include "db/ChunkTree.h"
 
-#include <QSet>
-
 #include <optional>
 #include <unordered_set>
 
@@ -68,44 +66,10 @@ quint32 PlanPlaylist(tldb::DbEditBuffer& buffer, const WriterPlaylist& target, c
     return removed;
 }
 
-QString LocationOf(tldb::ByteView bytes, const tldb::TrackRef& track) {
-    const std::optional<tldb::DataChunkRef> chunk =
-        tldb::FindDataChunk(tldb::WalkDataChunks(bytes, track), layout::kLocationType);
-    return chunk ? tldb::ReadStringText(bytes, *chunk) : QString();
-}
-
-// The removed tracks' locations, less those a remaining track also names:
-// deleting a file that a song still in the library plays would break it.
-QStringList FreedLocations(tldb::ByteView bytes, const std::vector<tldb::TrackRef>& tracks,
-                           const IdSet& deleted) {
-    QStringList removed;
-    QSet<QString> removedKeys;
-    for (const tldb::TrackRef& track : tracks) {
-        if (deleted.count(track.trackId) == 0) continue;
-        const QString location = LocationOf(bytes, track);
-        if (location.isEmpty() || removedKeys.contains(location.toCaseFolded())) continue;
-        removed.append(location);
-        removedKeys.insert(location.toCaseFolded());
-    }
-    if (removed.isEmpty()) return removed;
-    QSet<QString> stillNamed;
-    for (const tldb::TrackRef& track : tracks) {
-        if (deleted.count(track.trackId) != 0) continue;
-        const QString key = LocationOf(bytes, track).toCaseFolded();
-        if (removedKeys.contains(key)) stillNamed.insert(key);
-    }
-    if (stillNamed.isEmpty()) return removed;
-    QStringList freed;
-    for (const QString& location : removed) {
-        if (!stillNamed.contains(location.toCaseFolded())) freed.append(location);
-    }
-    return freed;
-}
-
 struct PlannedTracks {
     std::vector<quint32> positions;  // 0-based, in the track list as loaded
     quint32 trackCount = 0;
-    QStringList freedLocations;
+    QStringList removedLocations;
 };
 
 PlannedTracks PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& trackSection,
@@ -117,16 +81,23 @@ PlannedTracks PlanTracks(tldb::DbEditBuffer& buffer, const tldb::SectionRef& tra
         if (deleted.count(tracks[i].trackId) == 0) continue;
         edits.Remove(tracks[i].start, tracks[i].totalSize, {0, trackSection.start});
         planned.positions.push_back(i);
+        const QString location = LocationOf(buffer.View(), tracks[i]);
+        if (!location.isEmpty()) planned.removedLocations.append(location);
     }
     if (!planned.positions.empty()) {
         const tldb::ListRef list = tldb::ReadSectionList(buffer.View(), trackSection);
         buffer.AddToCount(list.start + layout::kListCount, -qint64(planned.positions.size()));
-        planned.freedLocations = FreedLocations(buffer.View(), tracks, deleted);
     }
     return planned;
 }
 
 }  // namespace
+
+QString LocationOf(tldb::ByteView bytes, const tldb::TrackRef& track) {
+    const std::optional<tldb::DataChunkRef> chunk =
+        tldb::FindDataChunk(tldb::WalkDataChunks(bytes, track), layout::kLocationType);
+    return chunk ? tldb::ReadStringText(bytes, *chunk) : QString();
+}
 
 SongDeletionSummary DeleteSongsIn(tldb::DbEditBuffer& buffer,
                                   const std::vector<quint32>& deletionList,
@@ -152,7 +123,7 @@ SongDeletionSummary DeleteSongsIn(tldb::DbEditBuffer& buffer,
     if (!view.ordinaryPlaylistShown)
         tracks = PlanTracks(buffer, *sections.trackSection, deleted, edits);
     summary.tracksRemoved = quint32(tracks.positions.size());
-    summary.freedLocations = std::move(tracks.freedLocations);
+    summary.removedLocations = std::move(tracks.removedLocations);
     edits.ApplyTo(buffer);
     if (!tracks.positions.empty())
         RemoveFromLibraryIndexes(buffer, tracks.positions, tracks.trackCount, collationLocale);

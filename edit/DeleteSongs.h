@@ -10,6 +10,7 @@
 // items are cut. Podcast group headers are left as they are, and an episode
 // (an item linked to a group header) whose track goes is cut whole, so that no
 // episode moves to another group. Items are walked by their TotalSize.
+#include "db/ChunkTree.h"
 #include "db/DbEditBuffer.h"
 #include "db/DbError.h"
 
@@ -30,10 +31,9 @@ struct SongDeletionSummary {
     int playlistsChanged = 0;
     quint32 itemsRemoved = 0;
     quint32 tracksRemoved = 0;
-    // The Locations of the removed tracks that no remaining track names too
-    // (letter case ignored, as on the device): the music files that may go
-    // with them once the rewrite is committed. Empty in a playlist view.
-    QStringList freedLocations;
+    // The Locations of the tracks removed from the track list, in file order
+    // (none in a playlist view).
+    QStringList removedLocations;
 };
 
 // Phases 2 to 4 on a buffer, then the library index rebuild when the track
@@ -42,6 +42,9 @@ SongDeletionSummary DeleteSongsIn(tldb::DbEditBuffer& buffer,
                                   const std::vector<quint32>& deletionList,
                                   const SongDeletionView& view,
                                   const QLocale& collationLocale = QLocale());
+
+// A track's Location text; empty when it has none. Throws DbError::Damaged.
+QString LocationOf(tldb::ByteView bytes, const tldb::TrackRef& track);
 
 // The database half of deleting the selected songs: `deletionList` holds the
 // track ids as decimal texts. Loads `dbFile`, edits it, commits once (nothing

@@ -158,7 +158,7 @@ TEST_F(DeleteSongFilesTest, AFailingCommitDeletesNoFile) {
     EXPECT_EQ(ReadAll(Db()), db);
     EXPECT_TRUE(QFileInfo::exists(Music("ABCD.mp3")));
     EXPECT_EQ(result.files.deleted, 0);
-    EXPECT_TRUE(result.songs.freedLocations.isEmpty());
+    EXPECT_TRUE(result.songs.removedLocations.isEmpty());
 
     ASSERT_TRUE(tledit::DeleteSongsAndFiles(Db(), Root(), {"1"}, kWholeDatabase, &result));
     EXPECT_FALSE(QFileInfo::exists(Music("ABCD.mp3")));
@@ -173,7 +173,8 @@ TEST_F(DeleteSongFilesTest, FilesStillNamedOrNotAskedForStay) {
     tledit::SongsAndFilesDeletion result;
     ASSERT_TRUE(tledit::DeleteSongsAndFiles(Db(), Root(), {"1"}, kWholeDatabase, &result));
     EXPECT_EQ(result.songs.tracksRemoved, 1u);
-    EXPECT_TRUE(result.songs.freedLocations.isEmpty());
+    EXPECT_EQ(result.files.deleted + result.files.missing, 0);
+    EXPECT_TRUE(result.files.notDeleted.empty());
     EXPECT_TRUE(QFileInfo::exists(Music("ABCD.mp3")));
 
     ASSERT_TRUE(tledit::DeleteSongsAndFiles(Db(), Root(), {"3"}, {true, "Mix"}, &result));
@@ -181,7 +182,8 @@ TEST_F(DeleteSongFilesTest, FilesStillNamedOrNotAskedForStay) {
     EXPECT_TRUE(QFileInfo::exists(Music("KEEP.mp3")));
     ASSERT_TRUE(tledit::DeleteSongsAndFiles(Db(), QString(), {"3"}, kWholeDatabase, &result));
     EXPECT_EQ(result.songs.tracksRemoved, 1u);
-    EXPECT_EQ(result.songs.freedLocations, QStringList{":iPod_Control:Music:F01:KEEP.mp3"});
+    EXPECT_EQ(result.songs.removedLocations, QStringList{":iPod_Control:Music:F01:KEEP.mp3"});
+    EXPECT_EQ(result.files.deleted, 0);
     EXPECT_TRUE(QFileInfo::exists(Music("KEEP.mp3")));
 }
 
