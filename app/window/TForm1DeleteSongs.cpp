@@ -39,12 +39,17 @@ void TForm1::connectDeleteSongsCommands() {
 }
 
 // The selected rows in list order (the selection keeps the order of clicks).
+// The list selects whole rows, so its ranges give them; asking the model for
+// selectedRows() instead costs a pass over every range for each row.
 QList<int> TForm1::selectedSongRows() const {
     QList<int> rows;
     if (songListModel_->rowCount() < 1) return rows;
-    for (const QModelIndex& index : SongPlayList->selectionModel()->selectedRows())
-        rows.append(index.row());
+    for (const QItemSelectionRange& range : SongPlayList->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
