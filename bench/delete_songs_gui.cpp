@@ -10,7 +10,9 @@
 // Each is timed from the command to the song list shown again; a timer
 // records the longest gap between two event-loop iterations meanwhile, and
 // the GUI thread's own CPU time is taken too: on a machine busy with other
-// work the gaps also hold the time the thread waited for a core.
+// work the gaps also hold the time the thread waited for a core. To see the
+// program's own gaps there, run it ahead of the other work for its few
+// seconds: `chrt -r 5 build/bin/delete_songs_gui` (as root).
 // Targets: no gap over 50 ms; steps 1 and 3 under 1 s (step 2 also removes
 // 1,000 files, which takes what the disk needs).
 #include "app/window/SongListModel.h"
