@@ -2,7 +2,9 @@
 
 #include "edit/DatabaseRewrite.h"
 #include "edit/PlaylistSections.h"
+#include "edit/SongFileOnDevice.h"
 #include "edit/WriterInputs.h"
+#include "platform/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,30 @@ bool RemoveFile(const QString& path, QString& why) {
     }
     why = file.errorString();
     return false;
+}
+
+SongFileKept KeptFor(SongFileProblem problem) {
+    switch (problem) {
+        case SongFileProblem::OutsideDevice:
+            return SongFileKept::OutsideDevice;
+        case SongFileProblem::NotAFile:
+            return SongFileKept::NotAFile;
+        default:
+            return SongFileKept::BadLocation;
+    }
+}
+
+// The device's music folder with links resolved, ending in '/'; empty when
+// the device has none.
+QString RealMusicFolder(const QString& deviceRoot) {
+    const QString folder = QFileInfo(platform::ResolvePathIgnoringCase(
+                                         deviceRoot, QStringLiteral("iPod_Control/Music")))
+                               .canonicalFilePath();
+    return folder.isEmpty() ? folder : folder + u'/';
+}
+
+bool IsInside(const QString& path, const QString& folder) {
+    return !folder.isEmpty() && path.startsWith(folder);
 }
 
 // The locations (each once) that no track of `bytes` names, letter case
@@ -55,24 +81,29 @@ QStringList NamedByNoTrack(tldb::ByteView bytes, const QStringList& locations) {
 SongFilesDeletion DeleteSongFiles(const QString& deviceRoot, const QStringList& locations) {
     SongFilesDeletion result;
     SongFolderCache folders;
+    const QString musicFolder = RealMusicFolder(deviceRoot);
     for (const QString& location : locations) {
         const SongFileFound found = FindSongFileOnDevice(deviceRoot, location, &folders);
-        switch (found.problem) {
-            case SongFileProblem::Missing:
-                ++result.missing;
-                break;
-            case SongFileProblem::None: {
-                QString why;
-                if (RemoveFile(found.path, why)) {
-                    ++result.deleted;
-                } else {
-                    result.notDeleted.push_back({location, SongFileProblem::None, why});
-                }
-                break;
-            }
-            default:
-                result.notDeleted.push_back({location, found.problem, QString()});
-                break;
+        if (found.problem == SongFileProblem::Missing) {
+            ++result.missing;
+            continue;
+        }
+        if (found.problem != SongFileProblem::None) {
+            result.notDeleted.push_back({location, KeptFor(found.problem), QString()});
+            continue;
+        }
+        // The entry removed (a link itself) and the file it stands for both
+        // lie in the music folder.
+        const QString entry = QFileInfo(QFileInfo(found.path).path()).canonicalFilePath() + u'/';
+        if (!IsInside(found.realPath, musicFolder) || !IsInside(entry, musicFolder)) {
+            result.notDeleted.push_back({location, SongFileKept::OutsideMusicFolder, QString()});
+            continue;
+        }
+        QString why;
+        if (RemoveFile(found.path, why)) {
+            ++result.deleted;
+        } else {
+            result.notDeleted.push_back({location, SongFileKept::RemovalFailed, why});
         }
     }
     return result;

@@ -4,12 +4,13 @@
 // failed rewrite then leaves every song with its file.
 //
 // A location is a text of the database and is taken as untrusted: only a
-// file that FindSongFileOnDevice finds inside the device's root is removed.
-// A location with "..", an absolute path, or a link leading out of the root
-// removes nothing.
+// file that FindSongFileOnDevice finds inside the device's root is removed,
+// and only in the device's music folder (iPod_Control/Music), where every
+// song's file lives: a location naming the database, its backup or another
+// file the device needs removes nothing. Neither does a location with "..",
+// an absolute path, or a link leading out of the root or the music folder.
 #include "db/DbError.h"
 #include "edit/DeleteSongs.h"
-#include "edit/SongFileOnDevice.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,11 +19,17 @@
 
 namespace tledit {
 
+enum class SongFileKept {
+    BadLocation,         // no path below the root ("..", absolute, empty steps ...)
+    OutsideDevice,       // a link leads out of the device's root
+    NotAFile,            // a folder, FIFO, device node ...
+    OutsideMusicFolder,  // inside the device, but not a song's place
+    RemovalFailed,       // the file system refused; `why` says why
+};
+
 struct SongFileNotDeleted {
     QString location;
-    // BadLocation, OutsideDevice or NotAFile: refused; None: the file system
-    // refused the removal (`why` says why).
-    SongFileProblem problem = SongFileProblem::None;
+    SongFileKept reason = SongFileKept::RemovalFailed;
     QString why;
 };
 

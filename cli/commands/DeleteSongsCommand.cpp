@@ -3,8 +3,8 @@
 // titled TITLE (exactly); without, they leave every playlist and the track
 // list. With --with-files (not with --playlist, and only on a device) the
 // music files of the tracks that left are deleted too, once the database is
-// committed; a file outside the device, or one a remaining song still names,
-// is never deleted. Exit 1 when some file could not be deleted.
+// committed; a file outside the device's music folder, or one a remaining
+// song still names, is never deleted. Exit 1 when some file could not be deleted.
 #include "cli/commands/Commands.h"
 
 #include "cli/CliOutput.h"
@@ -54,16 +54,19 @@ std::optional<int> RequireOrdinaryPlaylist(const QString& dbFile, const QString&
 }
 
 QString WhyNotDeleted(const tledit::SongFileNotDeleted& file) {
-    switch (file.problem) {
-        case tledit::SongFileProblem::BadLocation:
+    switch (file.reason) {
+        case tledit::SongFileKept::BadLocation:
             return QStringLiteral("the location does not name a file inside the device");
-        case tledit::SongFileProblem::OutsideDevice:
+        case tledit::SongFileKept::OutsideDevice:
             return QStringLiteral("it leads out of the device");
-        case tledit::SongFileProblem::NotAFile:
+        case tledit::SongFileKept::NotAFile:
             return QStringLiteral("it is not a regular file");
-        default:
-            return file.why;
+        case tledit::SongFileKept::OutsideMusicFolder:
+            return QStringLiteral("it is not in the device's music folder");
+        case tledit::SongFileKept::RemovalFailed:
+            break;
     }
+    return file.why;
 }
 
 // One line per file not deleted, then the count; exit 1 when there is any.

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 using namespace dbtest;
-using tledit::SongFileProblem;
+using tledit::SongFileKept;
 
 namespace {
 
@@ -49,6 +49,9 @@ protected:
         ASSERT_TRUE(QFile::link(Secret(), Music("LINK.mp3")));           // leads outside
         ASSERT_TRUE(QFile::link(Music("KEEP.mp3"), Music("INLK.mp3")));  // stays inside
         ASSERT_TRUE(QFile::link(outside_.path(), Root() + "/iPod_Control/Music/F02"));
+        // Files of the device that no song's location may take away.
+        ASSERT_TRUE(MakeFile(Root() + "/notes.mp3"));
+        ASSERT_TRUE(QFile::link(Db(), Music("DBLK.mp3")));
         // FAT's read-only attribute: no write bits.
         ASSERT_TRUE(MakeFile(Music("ROFF.mp3")));
         ASSERT_TRUE(QFile::setPermissions(Music("ROFF.mp3"), QFileDevice::ReadOwner));
@@ -93,21 +96,24 @@ TEST_F(DeleteSongFilesTest, RemovesOnlyFilesInsideTheDevice) {
     const struct {
         QString location;
         Outcome outcome;
-        SongFileProblem problem;  // of a refusal
+        SongFileKept reason;  // of a refusal
     } cases[] = {
         {":iPod_Control:Music:F01:ABCD.mp3", Outcome::Deleted, {}},
         {":IPOD_CONTROL:music:f01:efgh.M4A", Outcome::Deleted, {}},  // any letter case
         {":iPod_Control:Music:F01:ROFF.mp3", Outcome::Deleted, {}},  // read-only file
         {":iPod_Control:Music:F01:INLK.mp3", Outcome::Deleted, {}},  // the link, not its target
         {":iPod_Control:Music:F01:GONE.mp3", Outcome::Missing, {}},
-        {":iPod_Control:Music:F01:LINK.mp3", Outcome::Refused, SongFileProblem::OutsideDevice},
-        {":iPod_Control:Music:F02:secret.mp3", Outcome::Refused, SongFileProblem::OutsideDevice},
-        {":iPod_Control:Music:F01:FOLD.mp3", Outcome::Refused, SongFileProblem::NotAFile},
-        {":iPod_Control:Music:..:..:..:secret.mp3", Outcome::Refused, SongFileProblem::BadLocation},
-        {":" + relativeOut, Outcome::Refused, SongFileProblem::BadLocation},
+        {":iPod_Control:Music:F01:LINK.mp3", Outcome::Refused, SongFileKept::OutsideDevice},
+        {":iPod_Control:Music:F02:secret.mp3", Outcome::Refused, SongFileKept::OutsideDevice},
+        {":iPod_Control:Music:F01:FOLD.mp3", Outcome::Refused, SongFileKept::NotAFile},
+        {":iPod_Control:Music:..:..:..:secret.mp3", Outcome::Refused, SongFileKept::BadLocation},
+        {":" + relativeOut, Outcome::Refused, SongFileKept::BadLocation},
         {":iPod_Control:Music:F01:../../../secret.mp3", Outcome::Refused,
-         SongFileProblem::BadLocation},
-        {Secret(), Outcome::Refused, SongFileProblem::BadLocation},  // absolute path
+         SongFileKept::BadLocation},
+        {Secret(), Outcome::Refused, SongFileKept::BadLocation},  // absolute path
+        {":iPod_Control:iTunes:iTunesDB", Outcome::Refused, SongFileKept::OutsideMusicFolder},
+        {":notes.mp3", Outcome::Refused, SongFileKept::OutsideMusicFolder},
+        {":iPod_Control:Music:F01:DBLK.mp3", Outcome::Refused, SongFileKept::OutsideMusicFolder},
         {":" + Secret().mid(1).replace('/', ':'),
          Outcome::Missing,
          {}},  // looked up below the root
@@ -130,19 +136,21 @@ TEST_F(DeleteSongFilesTest, RemovesOnlyFilesInsideTheDevice) {
         SCOPED_TRACE(c.location.toStdString());
         if (c.outcome == Outcome::Deleted) ++deleted;
         if (c.outcome == Outcome::Missing) ++missing;
-        if (c.outcome == Outcome::Refused) refused.push_back({c.location, c.problem, {}});
+        if (c.outcome == Outcome::Refused) refused.push_back({c.location, c.reason, {}});
     }
     EXPECT_EQ(result.files.deleted, deleted);
     EXPECT_EQ(result.files.missing, missing);
     ASSERT_EQ(result.files.notDeleted.size(), refused.size());
     for (std::size_t i = 0; i < refused.size(); ++i) {
         EXPECT_EQ(result.files.notDeleted[i].location, refused[i].location);
-        EXPECT_EQ(result.files.notDeleted[i].problem, refused[i].problem);
+        EXPECT_EQ(result.files.notDeleted[i].reason, refused[i].reason);
     }
     for (const char* gone : {"ABCD.mp3", "EFGH.m4a", "ROFF.mp3", "INLK.mp3"})
         EXPECT_FALSE(QFileInfo(Music(gone)).exists() || QFileInfo(Music(gone)).isSymLink()) << gone;
     EXPECT_EQ(ReadAll(Secret()), "song");
     EXPECT_EQ(ReadAll(Music("KEEP.mp3")), "song");
+    EXPECT_EQ(ReadAll(Root() + "/notes.mp3"), "song");
+    EXPECT_TRUE(QFileInfo(Music("DBLK.mp3")).isSymLink());
     EXPECT_TRUE(QFileInfo(Music("LINK.mp3")).isSymLink());
     EXPECT_TRUE(QFileInfo(Music("FOLD.mp3")).isDir());
 }
@@ -198,7 +206,7 @@ TEST_F(DeleteSongFilesTest, ARefusedRemovalIsReported) {
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(result.notDeleted.size(), 1u);
-    EXPECT_EQ(result.notDeleted[0].problem, SongFileProblem::None);
+    EXPECT_EQ(result.notDeleted[0].reason, SongFileKept::RemovalFailed);
     EXPECT_FALSE(result.notDeleted[0].why.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Music("ABCD.mp3")));
 }
