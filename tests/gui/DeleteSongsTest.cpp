@@ -209,6 +209,27 @@ private slots:
         QCOMPARE(window_->TmpMsg->text(), QString());
     }
 
+    // Without a selected row, or while a job holds the library, the command
+    // asks nothing and changes nothing, whichever way it is asked for.
+    void nothingHappensWithoutARowOrWhileBusy() {
+        openWindow();
+        QVERIFY(SelectAndWait(*window_, "Library"));
+        const QByteArray before = ReadFile(db_);
+        for (bool busy : {false, true}) {
+            selectRows(busy ? QList<int>{1} : QList<int>{});
+            window_->DbBusy = busy;
+            env_->dialogs.queueYesNo(true);
+            window_->menus().DelSongs1->trigger();
+            window_->menus().N2->trigger();
+            QTest::keyClick(window_->SongPlayList, Qt::Key_Delete);
+            QTest::qWait(50);
+            window_->DbBusy = false;
+            QVERIFY(env_->dialogs.calls().empty());
+            QCOMPARE(ReadFile(db_), before);
+            QCOMPARE(window_->songListModel()->rowCount(), 4);
+        }
+    }
+
     // The song loaded in the player is refused by name and stays with its
     // file; the others go. When it is the only one, the file is not written.
     void theSongInThePlayerStays() {
