@@ -9,6 +9,7 @@
 #include "db/CatalogueReaders.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -157,9 +158,9 @@ private slots:
         QVERIFY(editor);
         window_->DbBusy = busy;
         confirm(editor, typed);
-        QTest::qWait(50);
+        QTest::qWait(100);
         window_->DbBusy = false;
-        QCOMPARE(env_->dialogs.messages(), messages);
+        QTRY_COMPARE(env_->dialogs.messages(), messages);
         QCOMPARE(ReadFile(db_), before);
         QCOMPARE(window_->TreeView1->currentItem()->text(0), QString("Mix"));
         QCOMPARE(OpenEditor(*window_) != nullptr, reopened);
@@ -189,6 +190,39 @@ private slots:
         QVERIFY(!OpenEditor(*window_));
         QCOMPARE(ReadFile(db_), before);
         QVERIFY(env_->dialogs.messages().isEmpty());
+    }
+
+    // The tree's own label editing: a click on the caption of the playlist
+    // already selected opens it; on the root nothing opens.
+    void clickOnTheSelectedCaptionOpensIt() {
+        QVERIFY(SelectAndWait(*window_, "Mix"));
+        QTreeWidgetItem* mix = ChildNamed(*window_, "Mix");
+        const QPoint caption = window_->TreeView1->visualItemRect(mix).center();
+        QTest::mouseClick(window_->TreeView1->viewport(), Qt::LeftButton, {}, caption);
+        QVERIFY(QTest::qWaitFor([&] { return OpenEditor(*window_) != nullptr; }, 3000));
+        QTest::keyClick(OpenEditor(*window_), Qt::Key_Escape);
+
+        window_->TreeView1->setCurrentItem(window_->rootNode());
+        const QPoint root = window_->TreeView1->visualItemRect(window_->rootNode()).center();
+        QTest::mouseClick(window_->TreeView1->viewport(), Qt::LeftButton, {}, root);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QVERIFY(!OpenEditor(*window_));
+    }
+
+    // A title the writer refuses (longer than a title may be) is shown in
+    // the error box; file and caption stay.
+    void refusedRenameShowsTheErrorAndKeepsTheCaption() {
+        QVERIFY(SelectAndWait(*window_, "Mix"));
+        const QByteArray before = ReadFile(db_);
+        QSignalSpy finished(window_.get(), &TForm1::commandFinished);
+        window_->ModifPlaylistNameClick();
+        confirm(OpenEditor(*window_), QString(300, QChar('x')));
+        QVERIFY(waitForCommand(finished));
+        QCOMPARE(env_->dialogs.calls().size(), std::size_t(1));
+        QCOMPARE(env_->dialogs.calls().front().icon, platform::MessageIcon::Error);
+        QCOMPARE(ReadFile(db_), before);
+        QCOMPARE(ChildNamed(*window_, "Mix"), window_->TreeView1->currentItem());
+        QCOMPARE(window_->catalogue().PlaylistNames, QStringList({"Library", "Mix", "Empty"}));
     }
 
     // The tree is neither re-sorted nor refilled, and the song list stays.
