@@ -67,6 +67,18 @@ void TForm1::DelSongs1Click() {
         if (node.isEmpty()) return;
         view.playlistTitle = node.first()->text(0);
     }
+    // The songs are taken now: while the boxes below wait for the user, the
+    // list may be filled anew (a change made by another program).
+    struct ChosenSong {
+        QString id;
+        QString title;
+    };
+    QList<ChosenSong> chosen;
+    for (int row : rows) {
+        if (const tldb::TSongInfo* song = songListModel_->songAt(row))
+            chosen.append({song->TrackIdText(), song->Title()});
+    }
+    const std::shared_ptr<const tldb::Catalogue> shown = session_->catalogueSnapshot();
     const QString dbPath = DbPath();
     setStatusText(Translate(QStringLiteral("Deleting songs information...")));
 
@@ -77,22 +89,21 @@ void TForm1::DelSongs1Click() {
             messageCaption());
     // The song loaded in the player stays, with its file.
     QStringList deletionList;
-    for (int row : rows) {
-        const tldb::TSongInfo* song = songListModel_->songAt(row);
-        if (song == nullptr) continue;
-        if (isSongInPlayer(song->TrackIdText())) {
+    for (const ChosenSong& song : std::as_const(chosen)) {
+        if (isSongInPlayer(song.id)) {
             platform::dialogs().showMessage(
-                song->Title() + u' ' +
+                song.title + u' ' +
                     Translate(QStringLiteral(
                         "Song can not be deleted, Please stop its broadcast later deleted !")),
                 messageCaption(), platform::MessageIcon::Warning);
             continue;
         }
-        deletionList.append(song->TrackIdText());
+        deletionList.append(song.id);
     }
-    // The boxes wait for the user: the device may have gone or another job
-    // begun meanwhile, and then these rows mean nothing any more.
-    if (deletionList.isEmpty() || DbPath() != dbPath || DbBusy) {
+    // If the device went, another job began or the library was read anew
+    // meanwhile, the user's choice no longer says what it said: nothing goes.
+    if (deletionList.isEmpty() || DbPath() != dbPath || DbBusy ||
+        session_->catalogueSnapshot() != shown) {
         setStatusText(QString());
         return;
     }

@@ -2,6 +2,7 @@
 // playlist and what each answer deletes, the rows that leave the list, a
 // failed rewrite that deletes no file, and the song in the player that stays.
 #include "app/window/SongListModel.h"
+#include "core/LibrarySession.h"
 #include "db/AtomicFileWrite.h"
 #include "db/ChunkTree.h"
 #include "tests/core/preview/FakeAudioPlayer.h"
@@ -228,6 +229,29 @@ private slots:
             QCOMPARE(ReadFile(db_), before);
             QCOMPARE(window_->songListModel()->rowCount(), 4);
         }
+    }
+
+    // Another program rewrites the database while the question waits: the
+    // rows chosen before may now be other songs, so nothing is deleted.
+    void aLibraryReadAnewMeanwhileDeletesNothing() {
+        openWindow();
+        QVERIFY(SelectAndWait(*window_, "Library"));
+        selectRows({0});
+        QSignalSpy refreshed(window_->session(), &tlcore::LibrarySession::catalogueRefreshed);
+        const QByteArray changed = SmallLibraryWithoutMix();
+        env_->dialogs.setOnCall([&](const platform::DialogCall&) {
+            WriteFile(db_, changed);
+            QVERIFY(refreshed.wait(10000));
+            QTRY_VERIFY_WITH_TIMEOUT(!window_->DbBusy, 10000);  // the views filled anew
+        });
+        env_->dialogs.queueYesNo(true);
+        QSignalSpy done(window_.get(), &TForm1::commandFinished);
+        window_->menus().DelSongs1->trigger();
+        env_->dialogs.setOnCall({});
+        QVERIFY(!done.wait(500));  // no deletion was started
+        QCOMPARE(refreshed.count(), 1);
+        QCOMPARE(ReadFile(db_), changed);
+        QVERIFY(QFileInfo::exists(songFile("11")));
     }
 
     // The song loaded in the player is refused by name and stays with its
