@@ -1,8 +1,6 @@
 #include "app/window/PlaylistCaptionDelegate.h"
 
 #include <QLineEdit>
-#include <QMetaObject>
-#include <QPersistentModelIndex>
 
 namespace tlapp {
 
@@ -23,19 +21,11 @@ void PlaylistCaptionDelegate::destroyEditor(QWidget* editor, const QModelIndex& 
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
-// The confirmed text is handed on once the editor has closed: what the window
-// does with it (a message box, the editor opened again) must not run inside
-// the editor's own commit.
+// The confirmed text is handed on at once, before anything the same click
+// does next (a click on another node commits the edit first, then selects).
 void PlaylistCaptionDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
                                            const QModelIndex& index) const {
-    const auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line == nullptr) return;
-    QMetaObject::invokeMethod(
-        const_cast<PlaylistCaptionDelegate*>(this),
-        [this, node = QPersistentModelIndex(index), text = line->text()] {
-            if (node.isValid()) edited_(node, text);
-        },
-        Qt::QueuedConnection);
+    if (const auto* line = qobject_cast<QLineEdit*>(editor)) edited_(index, line->text());
 }
 
 }  // namespace tlapp

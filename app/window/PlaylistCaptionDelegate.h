@@ -8,8 +8,8 @@ namespace tlapp {
 // The tree's caption editor for renaming a playlist. It opens only where the
 // window allows (`mayEdit`), and a confirmed text goes to `edited` instead of
 // into the node: the node takes it once the database holds it. Escape closes
-// the editor without calling `edited`; a confirmed text reaches it after the
-// editor has closed, and only while its node still exists.
+// the editor without calling `edited`. `edited` runs inside the editor's
+// commit: it must not open a window there (nor the editor again).
 class PlaylistCaptionDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:

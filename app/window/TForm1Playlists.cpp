@@ -130,14 +130,15 @@ void TForm1::TreeView1Edited(QTreeWidgetItem* node, const QString& text) {
         return tldb::SameTextIgnoringCase(title, text);
     });
     if (taken) {
+        // Once the editor's commit is over: the box, then the editor again.
         // Not a language key: the message is the same in every language.
-        platform::dialogs().showMessage(text + QStringLiteral("have existed,Rename it,please!"),
-                                        windowTitle(), platform::MessageIcon::None);
-        QPersistentModelIndex index(TreeView1->indexFromItem(node));
-        QTimer::singleShot(0, this, [this, index] {
+        const QPersistentModelIndex index(TreeView1->indexFromItem(node));
+        QTimer::singleShot(0, this, [this, index, text] {
+            platform::dialogs().showMessage(text + QStringLiteral("have existed,Rename it,please!"),
+                                            windowTitle(), platform::MessageIcon::None);
             if (index.isValid()) TreeView1->edit(index);
+            emit commandFinished();
         });
-        emit commandFinished();
         return;
     }
     auto* job = new tlcore::RenamePlaylistJob(session_->DbPath(), node->text(0), text,

@@ -209,6 +209,24 @@ private slots:
         QVERIFY(!OpenEditor(*window_));
     }
 
+    // A click on another node while a caption is edited confirms the edit
+    // first: the rename is written, not dropped for the listing that click
+    // would start.
+    void clickElsewhereConfirmsTheRename() {
+        QVERIFY(SelectAndWait(*window_, "Mix"));
+        window_->ModifPlaylistNameClick();
+        QLineEdit* editor = OpenEditor(*window_);
+        QVERIFY(editor);
+        editor->setText("Party");
+        QSignalSpy finished(window_.get(), &TForm1::commandFinished);
+        const QPoint other =
+            window_->TreeView1->visualItemRect(ChildNamed(*window_, "Library")).center();
+        QTest::mouseClick(window_->TreeView1->viewport(), Qt::LeftButton, {}, other);
+        QVERIFY(waitForCommand(finished));
+        QCOMPARE(fileTitles(), QStringList({"Library", "Party", "Empty"}));
+        QVERIFY(ChildNamed(*window_, "Party"));
+    }
+
     // A title the writer refuses (longer than a title may be) is shown in
     // the error box; file and caption stay.
     void refusedRenameShowsTheErrorAndKeepsTheCaption() {
