@@ -248,18 +248,28 @@ private slots:
         QTest::addColumn<QStringList>("clicked");
 
         QTest::newRow("no database")
-            << false << QString() << QList<int>{} << QStringList{"ChangeInfo1", "CopyTodisk"};
+            << false << QString() << QList<int>{}
+            << QStringList{"ChangeInfo1", "CopyTodisk", "ADD1", "NewSmartPlaylist1"};
         QTest::newRow("nothing selected")
             << true << QString() << QList<int>{}
-            << QStringList{"ADD1", "ChangeInfo1", "CopyTodisk", "NewPlaylist1"};
+            << QStringList{"ADD1",         "ChangeInfo1", "CopyTodisk",
+                           "NewPlaylist1", "ADD1",        "NewSmartPlaylist1"};
         QTest::newRow("root selected")
             << true << "" << QList<int>{}
             << QStringList{"ADD1",         "ChangeInfo1",      "CopyTodisk",
-                           "NewPlaylist1", "DelPlayListName1", "ModifPlaylistName"};
+                           "NewPlaylist1", "DelPlayListName1", "ModifPlaylistName",
+                           "ADD1",         "NewSmartPlaylist1"};
+        const QStringList withRow{"ADD1",
+                                  "DelSongs1",
+                                  "ChangeInfo1",
+                                  "CopyTodisk",
+                                  "NewPlaylist1",
+                                  "DelPlayListName1",
+                                  "ModifPlaylistName",
+                                  "ADD1",
+                                  "NewSmartPlaylist1"};
         QTest::newRow("playlist and a row selected")
-            << true << "Library" << QList<int>{2}
-            << QStringList{"ADD1",         "DelSongs1",        "ChangeInfo1",      "CopyTodisk",
-                           "NewPlaylist1", "DelPlayListName1", "ModifPlaylistName"};
+            << true << "Library" << QList<int>{2} << withRow;
     }
 
     void mainMenuEntriesClickTheirTargets() {
@@ -278,15 +288,17 @@ private slots:
         selectRows(rows);
         const MainWindowMenus& m = window_->menus();
         const QList<QAction*> targets{
-            m.ADD1,         m.DelSongs1,        m.ChangeInfo1,      m.CopyTodisk,
-            m.NewPlaylist1, m.DelPlayListName1, m.ModifPlaylistName};
+            m.ADD1,         m.DelSongs1,        m.ChangeInfo1,       m.CopyTodisk,
+            m.NewPlaylist1, m.DelPlayListName1, m.ModifPlaylistName, m.NewSmartPlaylist1};
         QStringList seen;
         for (QAction* target : targets) {
             QObject::disconnect(target, &QAction::triggered, nullptr, nullptr);
             connect(target, &QAction::triggered, this,
                     [&seen, target] { seen.append(target->objectName()); });
         }
-        for (QAction* entry : {m.N1, m.N2, m.N5, m.CopyTo1, m.N3, m.N4, m.Rename1})
+        // The context menus' entries that repeat another one, last.
+        for (QAction* entry :
+             {m.N1, m.N2, m.N5, m.CopyTo1, m.N3, m.N4, m.Rename1, m.addSongs1, m.NewSmartPlaylist2})
             entry->trigger();
         QCOMPARE(seen, clicked);
     }
