@@ -173,6 +173,16 @@ private slots:
         if (!addTo.isEmpty()) QCOMPARE(Captions(window_->menus().SongIDToPlaylist1), addTo);
     }
 
+    void addToIsOfferedInOtherModesAfterAnOrdinaryPlaylist() {
+        bindAndList("Mix");
+        QVERIFY(PickModeAndWait(*window_, 1));
+        QVERIFY(SelectAndWait(*window_, "Blue"));
+        selectRows({0});
+        window_->PopupMenu2Popup();
+        QVERIFY(window_->menus().SongIDToPlaylist1->menuAction()->isVisible());
+        QCOMPARE(Captions(window_->menus().SongIDToPlaylist1), QStringList({"Mix", "Empty"}));
+    }
+
     void addToIsRebuiltAtEveryOpening() {
         bindAndList("Library");
         selectRows({0});
