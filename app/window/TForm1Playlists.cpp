@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -224,15 +223,13 @@ void TForm1::DelPlayListName1Click() {
 // data: the caption escapes "&"). Nothing is read again: a playlist's songs
 // are read from the file whenever it is listed.
 void TForm1::SongIDToPlaylist(QAction* item) {
-    if (DbBusy || DbPath().isEmpty() || item == nullptr || songListModel_->rowCount() < 1) return;
-    QModelIndexList rows = SongPlayList->selectionModel()->selectedRows();
+    if (DbBusy || DbPath().isEmpty() || item == nullptr) return;
+    const QList<int> rows = selectedSongRows();
     if (rows.isEmpty()) return;
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList ids;
     ids.reserve(rows.size());
-    for (const QModelIndex& row : rows) {
-        if (const tldb::TSongInfo* song = songListModel_->songAt(row.row()))
+    for (int row : rows) {
+        if (const tldb::TSongInfo* song = songListModel_->songAt(row))
             ids.append(song->TrackIdText());
     }
     auto* job = new tlcore::AddToPlaylistJob(session_->DbPath(), item->data().toString(), ids);
