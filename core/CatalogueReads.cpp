@@ -1,5 +1,6 @@
 #include "core/CatalogueReads.h"
 
+#include "core/DeviceName.h"
 #include "core/JobFailure.h"
 #include "core/UserMessages.h"
 
@@ -16,7 +17,8 @@ Value TakeOrThrow(tldb::DbResult<Value>&& result) {
 }  // namespace
 
 tldb::PlaylistTitles ReadTitlesOrRefuse(const QString& dbPath) {
-    tldb::DbResult<tldb::PlaylistTitles> titles = tldb::ReadPlaylistTitles(dbPath);
+    tldb::DbResult<tldb::PlaylistTitles> titles =
+        tldb::ReadPlaylistTitles(dbPath, DeviceName(dbPath));
     if (!titles) {
         const tldb::DbStatus& status = titles.status();
         throw JobFailure{status.kind, status.message, status.offset, kUnsupportedIpodMessage};
@@ -35,21 +37,37 @@ void ReadTracksInto(const QString& dbPath, tldb::Catalogue& catalogue) {
     catalogue.FileTypeNames = std::move(tracks.fileTypeNames);
 }
 
+void SetTitles(tldb::Catalogue& catalogue, tldb::PlaylistTitles titles) {
+    catalogue.PlaylistNames = std::move(titles.all);
+    catalogue.OrdinaryPlaylists = std::move(titles.ordinary);
+    catalogue.MasterPlaylist = std::move(titles.master);
+}
+
+void CopyTitles(const tldb::Catalogue& from, tldb::Catalogue& to) {
+    to.PlaylistNames = from.PlaylistNames;
+    to.OrdinaryPlaylists = from.OrdinaryPlaylists;
+    to.MasterPlaylist = from.MasterPlaylist;
+}
+
+tldb::PlaylistItems ReadItems(const QString& dbPath, const QString& title,
+                              const tldb::Catalogue& catalogue) {
+    // Naming the master as listed finds it only when it has no title of its own.
+    return TakeOrThrow(tldb::ReadPlaylistItems(dbPath, title, catalogue.MasterPlaylist));
+}
+
 std::shared_ptr<const tldb::Catalogue> RereadTracks(const QString& dbPath,
                                                     const tldb::Catalogue& before) {
     auto after = std::make_shared<tldb::Catalogue>();
-    after->PlaylistNames = before.PlaylistNames;
-    after->OrdinaryPlaylists = before.OrdinaryPlaylists;
+    CopyTitles(before, *after);
     ReadTracksInto(dbPath, *after);
     return after;
 }
 
 std::shared_ptr<const tldb::Catalogue> RereadTitles(const QString& dbPath,
                                                     const tldb::Catalogue& before) {
-    tldb::PlaylistTitles titles = TakeOrThrow(tldb::ReadPlaylistTitles(dbPath));
+    tldb::PlaylistTitles titles = TakeOrThrow(tldb::ReadPlaylistTitles(dbPath, DeviceName(dbPath)));
     auto after = std::make_shared<tldb::Catalogue>(before);
-    after->PlaylistNames = std::move(titles.all);
-    after->OrdinaryPlaylists = std::move(titles.ordinary);
+    SetTitles(*after, std::move(titles));
     return after;
 }
 

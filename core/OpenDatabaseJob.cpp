@@ -9,9 +9,7 @@ OpenDatabaseJob::OpenDatabaseJob(QString dbPath, QObject* parent)
 
 void OpenDatabaseJob::run(JobControl& control) {
     auto read = std::make_shared<tldb::Catalogue>();
-    tldb::PlaylistTitles titles = ReadTitlesOrRefuse(dbPath_);
-    read->PlaylistNames = std::move(titles.all);
-    read->OrdinaryPlaylists = std::move(titles.ordinary);
+    SetTitles(*read, ReadTitlesOrRefuse(dbPath_));
     if (!read->PlaylistNames.isEmpty() && !control.cancelled()) ReadTracksInto(dbPath_, *read);
     catalogue_ = std::move(read);
 }

@@ -1,6 +1,6 @@
 #include "core/ShowSelectSongThread.h"
 
-#include "db/CatalogueReaders.h"
+#include "core/CatalogueReads.h"
 
 #include <algorithm>
 
@@ -34,12 +34,10 @@ std::vector<int> ShowSelectSongThread::SelectSongs(
 void ShowSelectSongThread::run(JobControl& control) {
     result_.ordinaryPlaylistShown = input_.ordinaryPlaylistShown;
     if (input_.mode == BrowseMode::Playlists) {
-        tldb::DbResult<tldb::PlaylistItems> items =
-            tldb::ReadPlaylistItems(input_.dbPath, input_.NodeText);
-        ThrowIfFailed(items.status());
-        result_.playlistTrackIds = std::move(items.value().trackIds);
+        tldb::PlaylistItems items = ReadItems(input_.dbPath, input_.NodeText, *input_.catalogue);
+        result_.playlistTrackIds = std::move(items.trackIds);
         // No playlist of that title keeps the flag as it was.
-        if (items->found) result_.ordinaryPlaylistShown = items->ordinary;
+        if (items.found) result_.ordinaryPlaylistShown = items.ordinary;
         // Sorted once, so each song costs one binary search.
         std::sort(result_.playlistTrackIds.begin(), result_.playlistTrackIds.end());
     }

@@ -62,15 +62,13 @@ void selectModeThread::SortGroups(QStringList& groups) {
 
 void selectModeThread::run(JobControl& control) {
     const tldb::Catalogue& given = *input_.catalogue;
-    QStringList playlistNames = given.PlaylistNames;
-    QStringList ordinaryPlaylists = given.OrdinaryPlaylists;
-    if (input_.readPlaylistNamesFirst) {
-        tldb::PlaylistTitles titles = ReadTitlesOrRefuse(input_.dbPath);
-        playlistNames = std::move(titles.all);
-        ordinaryPlaylists = std::move(titles.ordinary);
-    }
+    auto next = std::make_shared<tldb::Catalogue>();
+    if (input_.readPlaylistNamesFirst)
+        SetTitles(*next, ReadTitlesOrRefuse(input_.dbPath));
+    else
+        CopyTitles(given, *next);
     const QStringList& names =
-        input_.mode == BrowseMode::FileType ? given.FileTypeNames : playlistNames;
+        input_.mode == BrowseMode::FileType ? given.FileTypeNames : next->PlaylistNames;
     QStringList groups = CollectGroups(
         input_.mode, names, given.SongList,
         [&control](long long done, long long count) { control.progress(done, count); },
@@ -79,9 +77,6 @@ void selectModeThread::run(JobControl& control) {
     SortGroups(groups);
     control.post([this, groups] { emit childrenReady(groups); });
 
-    auto next = std::make_shared<tldb::Catalogue>();
-    next->PlaylistNames = playlistNames;
-    next->OrdinaryPlaylists = ordinaryPlaylists;
     if (groups.isEmpty()) {
         // No groups, no read: the songs stay as they were, under new titles.
         if (!input_.readPlaylistNamesFirst) return;

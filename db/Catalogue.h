@@ -14,6 +14,7 @@ struct Catalogue {
     QStringList FileTypeNames;        // distinct file types; case-different texts count once
     QStringList PlaylistNames;        // every playlist title, master included, in file order
     QStringList OrdinaryPlaylists;    // titles of the ordinary playlists, in file order
+    QString MasterPlaylist;           // the title the master is listed under; null: none
 };
 
 }  // namespace tldb

@@ -330,4 +330,11 @@ std::optional<QString> ReadPlaylistTitle(ByteView bytes, const PlaylistRef& play
     return ReadStringText(bytes, *title);
 }
 
+std::optional<QString> ListedPlaylistTitle(ByteView bytes, const PlaylistRef& playlist,
+                                           const QString& untitledMaster) {
+    std::optional<QString> title = ReadPlaylistTitle(bytes, playlist);
+    if (!title && playlist.masterFlag != 0 && !untitledMaster.isEmpty()) return untitledMaster;
+    return title;
+}
+
 }  // namespace tldb

@@ -193,5 +193,9 @@ bool IsStringDataType(quint32 dataType);
 QString ReadStringText(ByteView bytes, const DataChunkRef& chunk);
 // The playlist's title: the text of its first data chunk of type 1, or none.
 std::optional<QString> ReadPlaylistTitle(ByteView bytes, const PlaylistRef& playlist);
+// The title a playlist is listed under: its own; for a master playlist without
+// one (some tools write none) `untitledMaster`, unless that is empty.
+std::optional<QString> ListedPlaylistTitle(ByteView bytes, const PlaylistRef& playlist,
+                                           const QString& untitledMaster);
 
 }  // namespace tldb

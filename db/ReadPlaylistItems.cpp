@@ -6,13 +6,14 @@
 namespace tldb {
 namespace {
 
-// The first playlist whose first title chunk equals `title` exactly.
+// The first playlist listed under exactly `title`.
 std::optional<PlaylistRef> FindPlaylistByTitle(ByteView bytes, const SectionRef& section,
-                                               const QString& title) {
+                                               const QString& title,
+                                               const QString& untitledMaster) {
     PlaylistWalk playlists = WalkPlaylists(bytes, section);
     PlaylistRef playlist;
     while (playlists.Next(playlist)) {
-        const std::optional<QString> found = ReadPlaylistTitle(bytes, playlist);
+        const std::optional<QString> found = ListedPlaylistTitle(bytes, playlist, untitledMaster);
         if (found && *found == title) return playlist;
     }
     return std::nullopt;
@@ -20,13 +21,15 @@ std::optional<PlaylistRef> FindPlaylistByTitle(ByteView bytes, const SectionRef&
 
 }  // namespace
 
-PlaylistItems ReadPlaylistItemsFrom(ByteView bytes, const QString& title) {
+PlaylistItems ReadPlaylistItemsFrom(ByteView bytes, const QString& title,
+                                    const QString& untitledMaster) {
     PlaylistItems result;
     // The items are read from the first playlist section behind the track
     // section: real files put other sections (album lists, podcasts) anywhere.
     const std::optional<SectionRef> section = FindPlaylistSectionAfterTracks(bytes);
     if (!section) return result;
-    const std::optional<PlaylistRef> playlist = FindPlaylistByTitle(bytes, *section, title);
+    const std::optional<PlaylistRef> playlist =
+        FindPlaylistByTitle(bytes, *section, title, untitledMaster);
     if (!playlist) return result;
     result.found = true;
     result.ordinary = playlist->IsOrdinary();
@@ -41,9 +44,11 @@ PlaylistItems ReadPlaylistItemsFrom(ByteView bytes, const QString& title) {
     return result;
 }
 
-DbResult<PlaylistItems> ReadPlaylistItems(const QString& dbFile, const QString& title) {
-    return CatchDbResult(
-        [&] { return ReadPlaylistItemsFrom(DbFileBytes::Read(dbFile).View(), title); });
+DbResult<PlaylistItems> ReadPlaylistItems(const QString& dbFile, const QString& title,
+                                          const QString& untitledMaster) {
+    return CatchDbResult([&] {
+        return ReadPlaylistItemsFrom(DbFileBytes::Read(dbFile).View(), title, untitledMaster);
+    });
 }
 
 }  // namespace tldb

@@ -6,17 +6,20 @@
 namespace tldb {
 namespace {
 
-void CollectTitles(ByteView bytes, const SectionRef& section, PlaylistTitles& titles) {
+void CollectTitles(ByteView bytes, const SectionRef& section, const QString& untitledMaster,
+                   PlaylistTitles& titles) {
     PlaylistWalk playlists = WalkPlaylists(bytes, section);
     titles.all.clear();
     titles.ordinary.clear();
+    titles.master = QString();
     PlaylistRef playlist;
     while (playlists.Next(playlist)) {
-        // A playlist without a title chunk contributes no entry.
-        const std::optional<QString> title = ReadPlaylistTitle(bytes, playlist);
+        // A playlist listed under no title contributes no entry.
+        const std::optional<QString> title = ListedPlaylistTitle(bytes, playlist, untitledMaster);
         if (!title) continue;
         titles.all.append(*title);
         if (playlist.IsOrdinary()) titles.ordinary.append(*title);
+        if (playlist.masterFlag != 0 && titles.master.isNull()) titles.master = *title;
     }
 }
 
@@ -42,15 +45,17 @@ bool ForEachNamesSection(ByteView bytes, Visit&& visit) {
 
 }  // namespace
 
-PlaylistTitles ReadPlaylistTitlesFrom(ByteView bytes) {
+PlaylistTitles ReadPlaylistTitlesFrom(ByteView bytes, const QString& untitledMaster) {
     PlaylistTitles titles;
-    titles.sectionFound = ForEachNamesSection(
-        bytes, [&](const SectionRef& section) { CollectTitles(bytes, section, titles); });
+    titles.sectionFound = ForEachNamesSection(bytes, [&](const SectionRef& section) {
+        CollectTitles(bytes, section, untitledMaster, titles);
+    });
     return titles;
 }
 
-DbResult<PlaylistTitles> ReadPlaylistTitles(const QString& dbFile) {
-    return CatchDbResult([&] { return ReadPlaylistTitlesFrom(DbFileBytes::Read(dbFile).View()); });
+DbResult<PlaylistTitles> ReadPlaylistTitles(const QString& dbFile, const QString& untitledMaster) {
+    return CatchDbResult(
+        [&] { return ReadPlaylistTitlesFrom(DbFileBytes::Read(dbFile).View(), untitledMaster); });
 }
 
 }  // namespace tldb

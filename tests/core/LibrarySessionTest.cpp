@@ -3,6 +3,7 @@
 // the cancel a removal brings.
 #include "core/CatalogueReads.h"
 #include "core/DatabaseCopyJobs.h"
+#include "core/DeviceName.h"
 #include "core/LibrarySession.h"
 #include "core/OpenDatabaseJob.h"
 #include "core/ShowSelectSongThread.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +162,59 @@ private slots:
         QSignalSpy artistGroups(artists, &selectModeThread::childrenReady);
         QVERIFY(Finishes(artists));
         QCOMPARE(artistGroups.first().first().toStringList(), QStringList({"abc", "Zed"}));
+    }
+
+    // A master playlist written without a title is listed under the device's
+    // name (a folder, not a volume of its own: "iPod") and its songs are
+    // listed; the file is only read.
+    void untitledMasterIsListedUnderTheDeviceName() {
+        using dbtest::Playlist;
+        using dbtest::Track;
+        const QByteArray bytes =
+            dbtest::DbImageBuilder()
+                .Tracks({Track(11).Title("One"), Track(12).Title("Two"), Track(13).Title("Three")})
+                .Playlists({Playlist::Untitled().Master().Items({13, 11, 12}),
+                            Playlist("Mix").Items({12})})
+                .Build()
+                .bytes;
+        QVERIFY(bind(bytes));
+        QCOMPARE(DeviceName(db_), QStringLiteral("iPod"));
+        QVERIFY(Finishes(session_->FillTree(BrowseMode::Playlists, true)));
+        QCOMPARE(session_->catalogue().PlaylistNames, QStringList({"iPod", "Mix"}));
+        QCOMPARE(session_->catalogue().OrdinaryPlaylists, QStringList({"Mix"}));
+        QCOMPARE(session_->catalogue().MasterPlaylist, QStringLiteral("iPod"));
+
+        ShowSelectSongThread* job = session_->FillSongList("iPod", BrowseMode::Playlists);
+        std::vector<int> rows;
+        connect(job, &Job::finished, this, [&] { rows = job->result().rows; });
+        QVERIFY(Finishes(job));
+        QCOMPARE(rows, std::vector<int>({0, 1, 2}));
+        QCOMPARE(session_->PlaylistTrackIds(), QStringList({"11", "12", "13"}));
+        QVERIFY(!session_->OrdinaryPlaylistShown());
+        QCOMPARE(ReadFile(db_), bytes);
+
+        // Opened as a chosen file, the same.
+        QVERIFY(Finishes(session_->OpenDatabase(db_)));
+        QCOMPARE(session_->catalogue().PlaylistNames, QStringList({"iPod", "Mix"}));
+        QCOMPARE(session_->catalogue().MasterPlaylist, QStringLiteral("iPod"));
+        QCOMPARE(ReadFile(db_), bytes);
+    }
+
+    void deviceNameWithoutAVolumeOfItsOwn_data() {
+        QTest::addColumn<QString>("dbPath");
+        QTest::newRow("a device folder") << QStringLiteral("/ipod/iPod_Control/iTunes/iTunesDB");
+        QTest::newRow("a file outside a device") << QStringLiteral("/nowhere/iTunesDB");
+        QTest::newRow("no path") << QString();
+    }
+
+    void deviceNameWithoutAVolumeOfItsOwn() {
+        QFETCH(QString, dbPath);
+        const QString path = dbPath.isEmpty() ? dbPath : dir_->path() + dbPath;
+        if (!path.isEmpty()) {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            WriteFile(path, Library().bytes);
+        }
+        QCOMPARE(DeviceName(path), QStringLiteral("iPod"));
     }
 
     void oneJobHoldsTheLibraryAtATime() {

@@ -192,6 +192,57 @@ TEST(ReadPlaylistTitles, ListsEveryTitleAndTheOrdinaryOnes) {
     EXPECT_EQ(catalogue.OrdinaryPlaylists, (QStringList{"Mix", "Mix", "mix"}));
 }
 
+// Some tools write the master playlist without a title: it is listed, and
+// found, under the name the caller gives it; without one it is left out.
+TEST(ReadPlaylistTitles, AnUntitledMasterGoesByTheGivenName) {
+    const QByteArray untitledMaster =
+        DbImageBuilder()
+            .Tracks({Track(1), Track(2)})
+            .Playlists({Playlist::Untitled().Master().Items({2, 1}), Playlist("Mix").Items({1}),
+                        Playlist::Untitled().Items({2})})  // an ordinary one stays unlisted
+            .Build()
+            .bytes;
+    const QByteArray titledMaster =
+        DbImageBuilder()
+            .Tracks({Track(1)})
+            .Playlists({Playlist("Library").Master().Items({1}), Playlist("Mix").Items({1})})
+            .Build()
+            .bytes;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString untitledMaster;
+        QStringList all;
+        QString master;
+        QStringList masterItems;  // the items found under `untitledMaster`
+    };
+    const Case cases[] = {
+        {"named", untitledMaster, "Pocket", {"Pocket", "Mix"}, "Pocket", {"2", "1"}},
+        {"no name given", untitledMaster, {}, {"Mix"}, {}, {}},
+        {"a title of its own wins", titledMaster, "Pocket", {"Library", "Mix"}, "Library", {}},
+    };
+    for (const Case& c : cases) {
+        const PlaylistTitles titles = ReadPlaylistTitlesFrom(ByteView(c.bytes), c.untitledMaster);
+        EXPECT_EQ(titles.all, c.all) << c.name;
+        EXPECT_EQ(titles.ordinary, QStringList{"Mix"}) << c.name;
+        EXPECT_EQ(titles.master, c.master) << c.name;
+        EXPECT_EQ(titles.master.isNull(), c.master.isNull()) << c.name;
+        const PlaylistItems master =
+            ReadPlaylistItemsFrom(ByteView(c.bytes), c.untitledMaster, c.untitledMaster);
+        EXPECT_EQ(master.found, !c.masterItems.isEmpty()) << c.name;
+        EXPECT_EQ(master.trackIds, c.masterItems) << c.name;
+        EXPECT_FALSE(master.ordinary) << c.name;
+    }
+    // The file forms take the name alike.
+    TempDb file(untitledMaster);
+    const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(file.path(), "Pocket");
+    ASSERT_TRUE(titles);
+    EXPECT_EQ(titles->all, (QStringList{"Pocket", "Mix"}));
+    const DbResult<PlaylistItems> items = ReadPlaylistItems(file.path(), "Pocket", "Pocket");
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->trackIds, (QStringList{"2", "1"}));
+}
+
 TEST(ReadPlaylistTitles, SkipsTheFirstSectionAndTheLastPlaylistSectionWins) {
     const QByteArray bytes = DbImageBuilder()
                                  .Playlists({Playlist("In the first section")})

@@ -31,14 +31,15 @@ TEST(RealDatabases, ReadEveryTrackAndTheMasterPlaylist) {
         {"itunes-win-order41325.itdb", 2, 2},
         {"itunes-hash58-1172tracks.itdb", 1172, 1172},
         {"gtkpod-podcasts-23tracks.itdb", 23, 23},
-        {"other-tool-5375tracks.itdb", 5375, -1},  // its master playlist has no title
+        {"other-tool-5375tracks.itdb", 5375, 5375},  // its master playlist has no title
     };
     int found = 0;
     for (const RealCase& c : cases) {
         const QString path = RealFixture(c.file);
         if (path.isEmpty()) continue;
         ++found;
-        const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(path);
+        // An untitled master is listed as the window names it on a folder device.
+        const DbResult<PlaylistTitles> titles = ReadPlaylistTitles(path, "iPod");
         ASSERT_TRUE(titles) << c.file << ": " << titles.status().message.toStdString();
         const DbResult<TrackList> tracks = ReadTrackList(path);
         ASSERT_TRUE(tracks) << c.file << ": " << tracks.status().message.toStdString();
@@ -50,7 +51,8 @@ TEST(RealDatabases, ReadEveryTrackAndTheMasterPlaylist) {
         }
         if (c.masterItems < 0) continue;
         ASSERT_FALSE(titles->all.isEmpty()) << c.file;
-        const DbResult<PlaylistItems> items = ReadPlaylistItems(path, titles->all.first());
+        EXPECT_EQ(titles->master, titles->all.first()) << c.file;
+        const DbResult<PlaylistItems> items = ReadPlaylistItems(path, titles->all.first(), "iPod");
         ASSERT_TRUE(items) << c.file << ": " << items.status().message.toStdString();
         ASSERT_TRUE(items->found) << c.file;
         EXPECT_EQ(items->trackIds.size(), c.masterItems) << c.file;

@@ -243,6 +243,33 @@ private slots:
         QVERIFY(env.dialogs.messages().isEmpty());  // nothing was bound, nothing lost
     }
 
+    // A master playlist written without a title shows under the device's name
+    // (a folder of the test world has no volume label: "iPod") with its songs,
+    // and the file is only read.
+    void untitledMasterShowsUnderTheDeviceName() {
+        using dbtest::Playlist;
+        using dbtest::Track;
+        const QByteArray bytes =
+            dbtest::DbImageBuilder()
+                .Tracks({Track(1).Title("One"), Track(2).Title("Two"), Track(3).Title("Three")})
+                .Playlists(
+                    {Playlist::Untitled().Master().Items({1, 2, 3}), Playlist("Mix").Items({3})})
+                .Build()
+                .bytes;
+        TestEnvironment env;
+        const QString root = env.path("ipod");
+        const QString db = MakeDevice(root, bytes);
+        auto window = env.makeWindow();
+        QVERIFY(BindAndWait(*window, *env.world, root));
+        QCOMPARE(ChildTexts(*window), QStringList({"iPod", "Mix"}));
+        QVERIFY(SelectAndWait(*window, "iPod"));
+        QCOMPARE(SongColumn(*window, 0), QStringList({"One", "Two", "Three"}));
+        QVERIFY(SelectAndWait(*window, "Mix"));
+        QCOMPARE(SongColumn(*window, 0), QStringList({"Three"}));
+        QVERIFY(env.dialogs.messages().isEmpty());
+        QCOMPARE(ReadFile(db), bytes);
+    }
+
     void hiddenOpenCommandBindsAChosenFile() {
         TestEnvironment env;
         const QString db = MakeDevice(env.path("copy"), SmallLibrary());
