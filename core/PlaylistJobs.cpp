@@ -35,7 +35,7 @@ RenamePlaylistJob::RenamePlaylistJob(QString dbPath, QString oldTitle, QString n
       newTitle_(std::move(newTitle)) {}
 
 void RenamePlaylistJob::rewrite(const QString& dbPath) {
-    ThrowIfFailed(tledit::RenamePlaylist(dbPath, oldTitle_, newTitle_));
+    ThrowIfFailed(tledit::RenamePlaylist(dbPath, oldTitle_, newTitle_, &renamed_));
 }
 
 DeletePlaylistJob::DeletePlaylistJob(QString dbPath, QString title,

@@ -61,6 +61,9 @@ public:
     RenamePlaylistJob(QString dbPath, QString oldTitle, QString newTitle,
                       std::shared_ptr<const tldb::Catalogue> before, QObject* parent = nullptr);
     const QString& newTitle() const { return newTitle_; }
+    // Once finished: the playlists renamed (0: none had the old title, as a
+    // master listed under the device's name has none; nothing was written).
+    int renamed() const { return renamed_; }
 
 protected:
     void rewrite(const QString& dbPath) override;
@@ -68,6 +71,7 @@ protected:
 private:
     QString oldTitle_;
     QString newTitle_;
+    int renamed_ = 0;
 };
 
 // The ordinary playlist of that title (never the master or the podcast

@@ -143,8 +143,9 @@ void TForm1::TreeView1Edited(QTreeWidgetItem* node, const QString& text) {
     auto* job = new tlcore::RenamePlaylistJob(session_->DbPath(), node->text(0), text,
                                               session_->catalogueSnapshot());
     const QPersistentModelIndex index(TreeView1->indexFromItem(node));
-    connect(job, &tlcore::Job::finished, this, [this, index, text] {
-        if (index.isValid()) TreeView1->itemFromIndex(index)->setText(0, text);
+    connect(job, &tlcore::Job::finished, this, [this, job, index, text] {
+        if (job->renamed() > 0 && index.isValid())
+            TreeView1->itemFromIndex(index)->setText(0, text);
         emit commandFinished();
     });
     connect(job, &tlcore::Job::failed, this, [this](const tlcore::JobFailure& failure) {

@@ -7,6 +7,7 @@
 #include "app/window/SongListModel.h"
 #include "core/LibrarySession.h"
 #include "db/CatalogueReaders.h"
+#include "tests/support/DbImageBuilder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -241,6 +242,34 @@ private slots:
         QCOMPARE(ReadFile(db_), before);
         QCOMPARE(ChildNamed(*window_, "Mix"), window_->TreeView1->currentItem());
         QCOMPARE(window_->catalogue().PlaylistNames, QStringList({"Library", "Mix", "Empty"}));
+    }
+
+    // A master playlist written without a title is listed under a name no
+    // playlist of the file bears: renaming it writes nothing and the node
+    // keeps that name.
+    void renamingAnUntitledMasterWritesNothing() {
+        using dbtest::Playlist;
+        using dbtest::Track;
+        const QByteArray bytes =
+            dbtest::DbImageBuilder()
+                .Tracks({Track(1).Title("One"), Track(2).Title("Two")})
+                .Playlists({Playlist::Untitled().Master().Items({1, 2}), Playlist("Mix")})
+                .Build()
+                .bytes;
+        db_ = MakeDevice(env_->path("other"), bytes);
+        env_->dialogs.queueOpenFiles({db_});
+        QVERIFY(TriggerAndWait(*window_, window_->menus().N6));
+        const QString master = ChildTexts(*window_).value(0);
+        QVERIFY(!master.isEmpty());
+        QVERIFY(SelectAndWait(*window_, master));
+        QSignalSpy finished(window_.get(), &TForm1::commandFinished);
+        window_->ModifPlaylistNameClick();
+        QVERIFY(OpenEditor(*window_));
+        confirm(OpenEditor(*window_), "Everything");
+        QVERIFY(waitForCommand(finished));
+        QCOMPARE(ReadFile(db_), bytes);
+        QCOMPARE(ChildTexts(*window_), QStringList({master, "Mix"}));
+        QVERIFY(env_->dialogs.messages().isEmpty());
     }
 
     // The tree is neither re-sorted nor refilled, and the song list stays.
