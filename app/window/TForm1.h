@@ -13,6 +13,9 @@
 #include <memory>
 
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -32,6 +35,7 @@ namespace tltools {
 class TChangeInfoWin;
 }
 namespace tlcore {
+class AddSongsJob;
 class LibrarySession;
 struct JobFailure;
 class PreviewPlayer;
@@ -69,6 +73,7 @@ class SongListPreviewSource;
 //   TForm1DeleteSongs.cpp   deleting the selected songs
 //   TForm1Playlists.cpp the playlist commands, renaming in the tree, the
 //                       tree's keys, the main menu's entries that lead on
+//   TForm1AddSongs.cpp  Add Song(s) and files dropped onto the window
 //
 // The window holds no state of the library: the application core
 // (tlcore::LibrarySession) owns the binding, the catalogue, DbBusy and every
@@ -129,6 +134,13 @@ public:
     void CopySelectedSongs(const tltools::CopySongsChoice& choice);
     // The donation window.
     void N7Click();
+    // Add Song(s): the open dialog, then the files chosen copied onto the
+    // device and entered in its database as a job of the core, with its
+    // progress in the status strip (TForm1AddSongs.cpp). Files and folders
+    // dropped onto the window go the same way (AddSongs).
+    void ADD1Click();
+    // False (nothing started) while busy, without a database or sources.
+    bool AddSongs(const QStringList& sources);
     // The song tools of the song list's context menu (and the main menu's
     // "Song Info ..."): each needs exactly one selected song.
     void ChangeInfo1Click();
@@ -215,7 +227,8 @@ public:
     QTreeView* SongPlayList = nullptr;
     QTimer* Timer1 = nullptr;     // device scan, 1000 ms
     QTimer* PlayTimer = nullptr;  // player, 50 ms, stopped
-    // The progress of Copy To in the status strip, shown while it runs.
+    // The progress of Copy To and Add Song(s) in the status strip, shown
+    // while one runs.
     tltools::CopyProgressStrip* CopyProgress = nullptr;
 
 signals:
@@ -230,6 +243,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -291,6 +307,11 @@ private:
     void connectDeleteSongsCommands();
     QList<int> selectedSongRows() const;
     void startSongDeletion(tledit::SongDeletionView view, QStringList deletionList, bool withFiles);
+    // TForm1AddSongs.cpp
+    void connectAddSongsCommands();
+    QString addTargetPlaylist() const;
+    void onAddSongsFinished(const tlcore::AddSongsJob& job);
+    void showAddMessage(const QString& text);
     // TForm1Language.cpp
     void buildLanguageMenu();
     void recaptionMenus();
@@ -315,6 +336,9 @@ private:
     PlaylistCaptionDelegate* captionEditor_ = nullptr;
     // Set while a command opens a caption editor it has already allowed.
     bool openingCaptionEditor_ = false;
+    // Messages of an add batch not shown yet: one box at a time.
+    QStringList pendingAddMessages_;
+    bool showingAddMessages_ = false;
 };
 
 }  // namespace tlapp

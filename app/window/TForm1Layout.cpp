@@ -190,6 +190,7 @@ void TForm1::connectControlEvents() {
     connectSongInfoCommands();
     connectDeleteSongsCommands();
     connectPlaylistCommands();
+    connectAddSongsCommands();
     watchContextMenuEvents();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+std::unique_ptr<QObject> MakeAddSongsJobTest();
 std::unique_ptr<QObject> MakeCopySongsJobTest();
 std::unique_ptr<QObject> MakeJobRunnerTest();
 std::unique_ptr<QObject> MakeLibrarySessionTest();
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     tests.push_back(MakeLibrarySessionTest());
     tests.push_back(MakeCopySongsJobTest());
     tests.push_back(MakeSongInfoJobsTest());
+    tests.push_back(MakeAddSongsJobTest());
     int failures = 0;
     for (const auto& test : tests)
         failures += QTest::qExec(test.get(), argc, argv);
