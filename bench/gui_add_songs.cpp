@@ -1,0 +1,213 @@
+// Adding small music files from the main window to a large library: the menu's
+// Add Song(s) with the files chosen in the (stand-in) open dialog, to the end
+// of the refresh, against `cp` of the same files; and whether the GUI thread
+// stays free meanwhile (a 0 ms timer records the longest gap between two turns
+// of the event loop). Offscreen platform, synthetic database with its index.
+// Run by hand on a Release build:
+//   gui_add_songs [fileCount] [trackCount]
+// Targets: the whole command within 1.5 x cp + 2 s; no gap over 50 ms.
+#include "app/window/TForm1.h"
+#include "bench/support/IndexedLibrary.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+#include "platform/volumes/Volume.h"
+#include "tests/support/DbImageBuilder.h"
+#include "tests/support/PcmWav.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+using tlapp::TForm1;
+
+namespace {
+
+class OneVolume final : public platform::VolumeSource {
+public:
+    explicit OneVolume(QString root) : root_(std::move(root)) {}
+    QList<platform::Volume> Volumes() const override { return {{root_, true}}; }
+
+private:
+    QString root_;
+};
+
+// The open dialog answers with the files; message boxes go to the error
+// output, so a failure the window reports shows beside the figures.
+class BenchDialogs final : public platform::Dialogs {
+public:
+    explicit BenchDialogs(QStringList files) : files_(std::move(files)) {}
+    void showMessage(const QString& text, const QString&, platform::MessageIcon, bool) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, bool) override {
+        return files_;
+    }
+    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+
+private:
+    QStringList files_;
+};
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// `count` MP3 files of two seconds (lame once, then copies with their own
+// titles in an ID3v1 tag).
+QStringList MakeMp3Files(const QString& folder, int count) {
+    const QString wav = folder + QStringLiteral("/tone.wav");
+    const QString mp3 = folder + QStringLiteral("/tone.mp3");
+    if (!WriteFile(wav, dbtest::PcmWav(44100, 1, 2.0)) ||
+        QProcess::execute(QStringLiteral("lame"), {"--quiet", "-b", "128", wav, mp3}) != 0) {
+        return {};
+    }
+    QFile source(mp3);
+    if (!source.open(QIODevice::ReadOnly)) return {};
+    const QByteArray audio = source.readAll();
+    QFile::remove(wav);
+    QFile::remove(mp3);
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray tag =
+            "TAG" + QByteArray("Song ").append(QByteArray::number(i)).leftJustified(30, '\0') +
+            QByteArray("Bench Artist").leftJustified(30, '\0') +
+            QByteArray("Bench Album").leftJustified(30, '\0') + "2024" + QByteArray(30, '\0') +
+            char(17);
+        const QString path = folder + QStringLiteral("/song%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
+        if (!WriteFile(path, audio + tag)) return {};
+        files << path;
+    }
+    return files;
+}
+
+double CpMs(const QStringList& files, const QString& folder) {
+    QDir().mkpath(folder);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess::execute(QStringLiteral("cp"), files + QStringList{folder});
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Longest gap between two turns of the event loop while it runs.
+class GapMeter {
+public:
+    GapMeter() {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start() {
+        clock_.start();
+        timer_.start();
+    }
+    double stopMs() {
+        timer_.stop();
+        return double(longest_) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+    qint64 longest_ = 0;
+};
+
+// Runs the event loop from `action` until `signal` of `window`; the time in
+// ms (-1: not within two minutes) and the longest gap.
+template <typename Signal, typename Action>
+double TimeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs) {
+    GapMeter gaps;
+    QElapsedTimer clock;
+    double elapsed = -1;
+    QEventLoop loop;
+    QObject::connect(&window, signal, &loop, [&] {
+        elapsed = double(clock.nsecsElapsed()) / 1e6;
+        loop.quit();
+    });
+    QTimer::singleShot(10, &loop, [&] {
+        clock.start();
+        action();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    gaps.start();
+    loop.exec();
+    longestGapMs = gaps.stopMs();
+    return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int fileCount = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int trackCount = argc > 2 ? std::atoi(argv[2]) : 40000;
+
+    QTemporaryDir folder;
+    QDir().mkpath(folder.path() + "/Lang");
+    if (!WriteFile(folder.path() + "/Lang/Bench.lng", "[Strings]\nLanguageType=Bench\n")) return 1;
+    platform::OverrideProgramFolder(folder.path() + '/');
+
+    QDir().mkpath(folder.path() + "/sources");
+    const QStringList sources = MakeMp3Files(folder.path() + "/sources", fileCount);
+    if (sources.isEmpty()) {
+        std::fprintf(stderr, "gui_add_songs: lame is needed to make the MP3 files\n");
+        return 1;
+    }
+    BenchDialogs dialogs(sources);
+    platform::setDialogs(&dialogs);
+
+    const QString root = folder.path() + "/ipod";
+    QDir().mkpath(root + "/iPod_Control/iTunes");
+    const QString dbFile = root + "/iPod_Control/iTunes/iTunesDB";
+    const QByteArray bytes =
+        benchsupport::WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
+    if (!WriteFile(dbFile, bytes) || !QFile::copy(dbFile, dbFile + ".bak")) return 1;
+
+    TForm1::Seams seams;
+    seams.volumes = std::make_unique<OneVolume>(root);
+    TForm1 window(std::move(seams));
+    window.Timer1->stop();  // the bench scans itself, once
+    window.show();
+    double fillGap = 0;
+    if (TimeUntil(
+            window, &TForm1::treeFillFinished, [&] { window.Timer1Timer(); }, fillGap) < 0) {
+        std::fprintf(stderr, "gui_add_songs: the library was not shown\n");
+        return 1;
+    }
+
+    const double cp = CpMs(sources, folder.path() + "/cp");
+    double addGap = 0;
+    const double addMs = TimeUntil(
+        window, &TForm1::commandFinished, [&] { window.menus().ADD1->trigger(); }, addGap);
+    const int added = int(window.catalogue().SongList.size()) - trackCount;
+
+    std::printf("%d MP3 files of %.1f kB, database of %d tracks (%.1f MB)\n", fileCount,
+                double(QFileInfo(sources.first()).size()) / 1e3, trackCount, bytes.size() / 1e6);
+    std::printf("cp of the files:                   %8.1f ms\n", cp);
+    std::printf(
+        "Add Song(s) to the refreshed views: %8.1f ms (%d added), longest GUI gap %.1f ms\n", addMs,
+        added, addGap);
+    const double budget = 1.5 * cp + 2000;
+    const bool ok = addMs >= 0 && added == fileCount && addMs <= budget && addGap < 50;
+    std::printf("budget 1.5 x cp + 2 s = %.1f ms, gap < 50 ms: %s\n", budget,
+                ok ? "met" : "NOT met");
+    platform::setDialogs(nullptr);
+    platform::OverrideProgramFolder(QString());
+    return ok ? 0 : 1;
+}
