@@ -19,11 +19,30 @@ public:
         return pos >= 0 && length >= 0 && pos <= size_ && length <= size_ - pos;
     }
     // Throws DbError::Damaged unless [pos, pos + length) lies inside the bytes.
-    void Require(qint64 pos, qint64 length, const char* what = "field") const;
+    // The check and the small reads are inline: the walkers call them for
+    // every field of every chunk, and out of line the calls cost more than
+    // the reads.
+    void Require(qint64 pos, qint64 length, const char* what = "field") const {
+        if (!Contains(pos, length)) [[unlikely]]
+            ThrowOutside(pos, length, what);
+    }
 
-    quint8 U8(qint64 pos) const;
-    quint16 U16(qint64 pos) const;
-    quint32 U32(qint64 pos) const;
+    // Little-endian reads assembled byte by byte: no alignment or host-order
+    // assumptions.
+    quint8 U8(qint64 pos) const {
+        Require(pos, 1);
+        return static_cast<quint8>(data_[pos]);
+    }
+    quint16 U16(qint64 pos) const {
+        Require(pos, 2);
+        const auto* p = reinterpret_cast<const unsigned char*>(data_ + pos);
+        return static_cast<quint16>(p[0] | (p[1] << 8));
+    }
+    quint32 U32(qint64 pos) const {
+        Require(pos, 4);
+        const auto* p = reinterpret_cast<const unsigned char*>(data_ + pos);
+        return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
+    }
     quint64 U64(qint64 pos) const;
     // Checked access to `length` bytes at `pos`.
     const char* Data(qint64 pos, qint64 length) const;
@@ -33,6 +52,8 @@ public:
     bool HasTag(qint64 pos, const char* tag) const;
 
 private:
+    [[noreturn]] void ThrowOutside(qint64 pos, qint64 length, const char* what) const;
+
     const char* data_ = nullptr;
     qint64 size_ = 0;
 };
