@@ -8,6 +8,8 @@
 // Targets: the whole command within 1.5 x cp + 2 s; no gap over 50 ms.
 #include "app/window/TForm1.h"
 #include "bench/support/IndexedLibrary.h"
+#include "core/AddSongsJob.h"
+#include "core/LibrarySession.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/volumes/Volume.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -92,22 +95,37 @@ QStringList MakeMp3Files(const QString& folder, int count) {
     return files;
 }
 
-double CpMs(const QStringList& files, const QString& folder) {
+// `cp FILES... folder`; with `synced`, then `sync` of each copy, for the
+// durability the batch gives each file (it syncs every copy before the
+// database names it).
+double CpMs(const QStringList& files, const QString& folder, bool synced) {
     QDir().mkpath(folder);
     QElapsedTimer timer;
     timer.start();
     QProcess::execute(QStringLiteral("cp"), files + QStringList{folder});
+    if (synced) {
+        QStringList copies;
+        for (const QString& file : files)
+            copies << folder + u'/' + QFileInfo(file).fileName();
+        QProcess::execute(QStringLiteral("sync"), copies);
+    }
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // Longest gap between two turns of the event loop while it runs.
 class GapMeter {
 public:
+    // Every millisecond rather than at every turn: a 0 ms timer would keep
+    // the GUI thread spinning and take a core from the batch.
     GapMeter() {
-        timer_.setInterval(0);
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
+            if (last_ >= 0 && now - last_ > longest_) {
+                longest_ = now - last_;
+                longestEndedAt_ = now;
+            }
             last_ = now;
         });
     }
@@ -119,18 +137,22 @@ public:
         timer_.stop();
         return double(longest_) / 1e6;
     }
+    // When the longest gap ended, in ms from start().
+    double longestEndedAtMs() const { return double(longestEndedAt_) / 1e6; }
 
 private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = -1;
     qint64 longest_ = 0;
+    qint64 longestEndedAt_ = 0;
 };
 
 // Runs the event loop from `action` until `signal` of `window`; the time in
 // ms (-1: not within two minutes) and the longest gap.
 template <typename Signal, typename Action>
-double TimeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs) {
+double TimeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs,
+                 double* gapEndedAtMs = nullptr) {
     GapMeter gaps;
     QElapsedTimer clock;
     double elapsed = -1;
@@ -147,6 +169,7 @@ double TimeUntil(TForm1& window, Signal signal, Action action, double& longestGa
     gaps.start();
     loop.exec();
     longestGapMs = gaps.stopMs();
+    if (gapEndedAtMs) *gapEndedAtMs = gaps.longestEndedAtMs();
     return elapsed;
 }
 
@@ -191,20 +214,37 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const double cp = CpMs(sources, folder.path() + "/cp");
-    double addGap = 0;
+    const double cp = CpMs(sources, folder.path() + "/cp", false);
+    const double cpSync = CpMs(sources, folder.path() + "/cp-sync", true);
+    double addGap = 0, gapEndedAtMs = 0;
+    QElapsedTimer sinceTrigger;
+    double lastCopyMs = -1;
     const double addMs = TimeUntil(
-        window, &TForm1::commandFinished, [&] { window.menus().ADD1->trigger(); }, addGap);
+        window, &TForm1::commandFinished,
+        [&] {
+            sinceTrigger.start();
+            window.menus().ADD1->trigger();
+            auto* job = window.session()->runner().findChild<tlcore::AddSongsJob*>();
+            if (job == nullptr) return;
+            QObject::connect(job, &tlcore::AddSongsJob::batchEnded, &window,
+                             [&] { lastCopyMs = double(sinceTrigger.nsecsElapsed()) / 1e6; });
+        },
+        addGap, &gapEndedAtMs);
     const int added = int(window.catalogue().SongList.size()) - trackCount;
 
     std::printf("%d MP3 files of %.1f kB, database of %d tracks (%.1f MB)\n", fileCount,
                 double(QFileInfo(sources.first()).size()) / 1e3, trackCount, bytes.size() / 1e6);
     std::printf("cp of the files:                   %8.1f ms\n", cp);
+    std::printf("cp of the files, then sync of each: %8.1f ms\n", cpSync);
     std::printf(
         "Add Song(s) to the refreshed views: %8.1f ms (%d added), longest GUI gap %.1f ms\n", addMs,
         added, addGap);
     const double budget = 1.5 * cp + 2000;
     const bool ok = addMs >= 0 && added == fileCount && addMs <= budget && addGap < 50;
+    std::printf("  the longest gap ended %.1f ms after the start\n", gapEndedAtMs);
+    std::printf("  of which the files copied and the last slice committed: %8.1f ms\n", lastCopyMs);
+    std::printf("  the tracks read again and the views refreshed:          %8.1f ms\n",
+                addMs - lastCopyMs);
     std::printf("budget 1.5 x cp + 2 s = %.1f ms, gap < 50 ms: %s\n", budget,
                 ok ? "met" : "NOT met");
     platform::setDialogs(nullptr);
