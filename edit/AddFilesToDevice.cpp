@@ -13,6 +13,7 @@
 #include "edit/WritableDatabase.h"
 #include "media/MediaFacts.h"
 #include "media/MediaKind.h"
+#include "platform/AtomicReplace.h"
 #include "platform/FileNameBytes.h"
 
 #include <QElapsedTimer>
@@ -191,6 +192,20 @@ bool BatchRun::CommitDue() const {
 
 // False when the commit failed: the batch stops there.
 bool BatchRun::CommitSlice() {
+    // The copies were not synced one by one; they reach the device before the
+    // database that names them.
+    const tldb::DbStatus flushed = tldb::CatchDbError([&] {
+        if (const std::optional<QString> why = platform::SyncFileSystem(folderPath_)) {
+            throw tldb::DbError::Io(folderPath_,
+                                    QStringLiteral("cannot flush the copied files: %1").arg(*why));
+        }
+    });
+    if (!flushed) {
+        result_.status = flushed;
+        pending_.Discard(result_.files);
+        if (journal_) journal_->Forget();
+        return false;
+    }
     result_.status = pending_.Commit(
         batch_.dbFile, batch_.targetPlaylist, [] { return tldb::MacTimeNow(); }, result_.files);
     if (const auto committed = tldb::IdentityOfFile(batch_.dbFile)) databaseSize_ = committed->size;

@@ -88,8 +88,10 @@ CopyJournal::~CopyJournal() {
 void CopyJournal::Record(const QString& location, const QString& devicePath) {
     const QByteArray line = location.toUtf8() + '\t' +
                             Relative(QFileInfo(path_).absolutePath(), devicePath).toUtf8() + '\n';
-    if (::write(fd_, line.constData(), std::size_t(line.size())) != line.size() ||
-        ::fdatasync(fd_) < 0) {
+    // Written, not synced: the kernel keeps the line when this process is
+    // killed, which is what the journal is for; the batch's one sync before
+    // its commit makes it durable with the copies.
+    if (::write(fd_, line.constData(), std::size_t(line.size())) != line.size()) {
         throw tldb::DbError::Io(path_, QStringLiteral("cannot record a copy: %1").arg(ErrnoText()));
     }
 }

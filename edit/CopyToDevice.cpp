@@ -12,6 +12,7 @@ bool CopyMusicFileToDevice(const QString& source, const QString& target, qint64 
     platform::ReplaceOptions options;
     options.keepExisting = true;
     options.cancel = cancel;
+    options.syncLater = true;  // the batch syncs once before its commit
     if (platform::CopyFileAtomically(source, target, options)) return false;
     if (QFileInfo(target).size() == expectedSize) return true;
     QFile::remove(target);

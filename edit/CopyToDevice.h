@@ -14,8 +14,9 @@ namespace tledit {
 // `expectedSize` (the source's size when the batch measured it: the source
 // changed meanwhile) is removed as well. True when the target now holds the
 // whole file.
-// The copy goes through the one atomic replacement (platform/AtomicReplace.h),
-// synced before it is renamed into place; only a regular source file is read.
+// The copy goes through the one atomic replacement (platform/AtomicReplace.h);
+// only a regular source file is read. It is not synced here: the caller syncs
+// the device (platform::SyncFileSystem) before a database names the file.
 // `cancel`, when set, abandons the copy between slices.
 bool CopyMusicFileToDevice(const QString& source, const QString& target, qint64 expectedSize,
                            const std::atomic<bool>* cancel = nullptr);

@@ -32,6 +32,11 @@ struct ReplaceOptions {
     std::function<QString()> beforeRename;
     // Checked between slices of a copy; set, the copy is abandoned (Write).
     const std::atomic<bool>* cancel = nullptr;
+    // Leave the fsync of the new file and its folder to the caller, who syncs
+    // the whole file system once with SyncFileSystem before anything relies
+    // on the file. A batch of copies then costs one flush instead of two per
+    // file. The rename still follows the last byte written.
+    bool syncLater = false;
     // Test seam: fail at this step as if the operating system had refused it.
     std::optional<ReplaceStep> failAt;
 };
@@ -49,6 +54,11 @@ std::optional<ReplaceFailure> WriteFileAtomically(const QString& target, const Q
 // refused without waiting on it.
 std::optional<ReplaceFailure> CopyFileAtomically(const QString& source, const QString& target,
                                                  const ReplaceOptions& options = {});
+
+// Makes every file written so far on the file system holding `path` durable
+// (syncfs): the one flush of the copies made with `syncLater`. Returns the
+// operating system's reason on failure.
+std::optional<QString> SyncFileSystem(const QString& path);
 
 // Removes the temporary files a replacement of `target` left behind when its
 // process was killed. Only call it while no other process can be replacing

@@ -109,7 +109,8 @@ std::optional<ReplaceFailure> Replace(const QString& path, const Fill& fill, mod
         return Abandon(temporary, ReplaceStep::Flush, QStringLiteral("injected failure"));
     if (Injected(ReplaceStep::Sync))
         return Abandon(temporary, ReplaceStep::Sync, QStringLiteral("injected failure"));
-    if (::fsync(temporary.fd) < 0) return Abandon(temporary, ReplaceStep::Sync, ErrnoText(errno));
+    if (!options.syncLater && ::fsync(temporary.fd) < 0)
+        return Abandon(temporary, ReplaceStep::Sync, ErrnoText(errno));
     if (::close(temporary.fd) < 0) {
         temporary.fd = -1;
         return Abandon(temporary, ReplaceStep::Sync, ErrnoText(errno));
@@ -123,7 +124,7 @@ std::optional<ReplaceFailure> Replace(const QString& path, const Fill& fill, mod
     }
     if (!MoveIntoPlace(temporary.name, target, options.keepExisting))
         return Abandon(temporary, ReplaceStep::Rename, ErrnoText(errno));
-    SyncFolderOf(target);
+    if (!options.syncLater) SyncFolderOf(target);
     return std::nullopt;
 }
 
@@ -183,6 +184,16 @@ std::optional<ReplaceFailure> CopyFileAtomically(const QString& source, const QS
         Replace(target, fill, NewFileMode(QFile::encodeName(target), info.st_mode), options);
     ::close(in);
     return failure;
+}
+
+std::optional<QString> SyncFileSystem(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ErrnoText(errno);
+    const int synced = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced < 0) return ErrnoText(error);
+    return std::nullopt;
 }
 
 int RemoveStaleTemporaries(const QString& target) {
