@@ -53,12 +53,40 @@ MediaFacts Overran(const QString& path) {
     return facts;
 }
 
+QByteArray PackedRequest(const QString& path, MediaKind kind) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << path << int(kind);
+    return bytes;
+}
+
+QByteArray AnswerRequest(const QByteArray& request, const MediaFactsReader& reader) {
+    QDataStream in(request);
+    QString path;
+    int kind = 0;
+    in >> path >> kind;
+    return Packed(reader(path, MediaKind(kind)));
+}
+
+// The kinds' own readers serve every batch of the process from one child.
+platform::BoundedWorker& KindReaders() {
+    static platform::BoundedWorker worker(
+        [](const QByteArray& request) { return AnswerRequest(request, ReadFactsOfKind); });
+    return worker;
+}
+
 }  // namespace
 
 MediaFacts ReadMediaFacts(const QString& path, MediaKind kind, const MediaReading& reading) {
-    const MediaFactsReader reader = reading.reader ? reading.reader : ReadFactsOfKind;
-    const std::optional<QByteArray> answer =
-        platform::RunInBoundedChild([&] { return Packed(reader(path, kind)); }, reading.limit);
+    const QByteArray request = PackedRequest(path, kind);
+    std::optional<QByteArray> answer;
+    if (reading.reader) {
+        platform::BoundedWorker once(
+            [&](const QByteArray& asked) { return AnswerRequest(asked, reading.reader); });
+        answer = once.Ask(request, reading.limit);
+    } else {
+        answer = KindReaders().Ask(request, reading.limit);
+    }
     std::optional<MediaFacts> facts = answer ? Unpacked(*answer) : std::nullopt;
     if (!facts) facts = Overran(path);
     facts->kind = kind;
