@@ -23,6 +23,8 @@ public:
     void stop() { stop_.store(true); }
 
     const tledit::ExportRequest& request() const { return request_; }
+    // Copies out of the device: allowed on a device the writers refuse.
+    bool changesLibrary() const override { return false; }
     // The counts and first failures; complete once `finished` is emitted.
     const tledit::ExportSummary& summary() const { return summary_; }
 

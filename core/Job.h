@@ -60,6 +60,10 @@ public:
     // before `finished` reaches anyone else. nullptr: the job changed nothing
     // the catalogue holds.
     virtual std::shared_ptr<const tldb::Catalogue> catalogueAfter() const { return nullptr; }
+    // Whether the job changes the device's library (its database or music
+    // files). LibrarySession::Start refuses such a job on a device the
+    // writers cannot serve; a job that only reads the device says so.
+    virtual bool changesLibrary() const { return true; }
 
 signals:
     void progress(int percent);

@@ -53,6 +53,17 @@ void JobRunner::start(Job* job) {
     });
 }
 
+void JobRunner::refuse(Job* job, const JobFailure& failure) {
+    job->setParent(this);
+    QMetaObject::invokeMethod(
+        job,
+        [job, failure] {
+            job->complete(failure);
+            job->deleteLater();
+        },
+        Qt::QueuedConnection);
+}
+
 void JobRunner::cancelAll() {
     for (const QPointer<Job>& job : std::as_const(jobs_)) {
         if (job) job->cancel();

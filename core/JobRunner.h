@@ -6,6 +6,7 @@
 namespace tlcore {
 
 class Job;
+struct JobFailure;
 
 // Runs jobs on worker threads of its own and owns them until they have ended.
 // Not Qt's global pool: Qt's image conversions for painting split their work
@@ -21,6 +22,9 @@ public:
     // Starts `job` (created on this thread); the runner takes it as a child
     // and deletes it after its end has been reported.
     void start(Job* job);
+    // Takes `job` as start() does but never runs it: it ends with `failure`,
+    // reported later on this thread as any job's end is.
+    void refuse(Job* job, const JobFailure& failure);
     // Cancels every job still running; their bodies end at their next check.
     void cancelAll();
     // Whether some job's body is still running (cancelled ones included).

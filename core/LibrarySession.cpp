@@ -4,6 +4,7 @@
 #include "core/DatabaseWatcher.h"
 #include "core/OpenDatabaseJob.h"
 #include "core/ShowSelectSongThread.h"
+#include "core/WriteRefusal.h"
 #include "core/selectModeThread.h"
 #include "device/DeviceFiles.h"
 #include "device/DeviceMonitor.h"
@@ -48,6 +49,8 @@ void LibrarySession::onDeviceFound(const QString& root, const QString& dbPath) {
     dbPath_ = dbPath;
     watcher_->Watch(dbPath_);
     emit deviceBound(root, dbPath);
+    // With a database, its read tells (the fill the binding starts).
+    learnWriteRefusal(dbPath.isEmpty() ? DeviceWriteRefusal(root) : QString());
 }
 
 void LibrarySession::onDeviceRemoved() {
@@ -57,6 +60,7 @@ void LibrarySession::onDeviceRemoved() {
     dbPath_.clear();
     watcher_->Watch(dbPath_);
     clearCatalogue();
+    learnWriteRefusal(QString());
     emit deviceRemoved();
 }
 
@@ -83,6 +87,7 @@ void LibrarySession::refreshAfterOutsideChange() {
     startHolding(new OpenDatabaseJob(dbPath_), [this](OpenDatabaseJob& job) {
         if (job.failure()) return;  // the catalogue there was stays
         catalogue_ = job.catalogue();
+        learnWriteRefusal(job.writeRefusal());
         emit catalogueRefreshed();
     });
 }
@@ -126,6 +131,8 @@ selectModeThread* LibrarySession::FillTree(BrowseMode mode, bool readPlaylistNam
         } else if (job.catalogue()) {
             catalogue_ = job.catalogue();
         }
+        if (!job.failure() && job.input().readPlaylistNamesFirst)
+            learnWriteRefusal(job.writeRefusal());
     });
 }
 
@@ -159,6 +166,7 @@ OpenDatabaseJob* LibrarySession::OpenDatabase(const QString& dbPath) {
             return;
         }
         catalogue_ = job.catalogue();
+        learnWriteRefusal(job.writeRefusal());
     });
 }
 
@@ -177,7 +185,18 @@ RestoreJob* LibrarySession::Restore() {
         Writes::Database);
 }
 
+void LibrarySession::learnWriteRefusal(const QString& refusal) {
+    if (refusal == writeRefusal_) return;
+    writeRefusal_ = refusal;
+    emit writeRefusalChanged(writeRefusal_);
+}
+
 bool LibrarySession::Start(Job* job) {
+    if (!writeRefusal_.isEmpty() && job->changesLibrary()) {
+        // Ends as the writers would end it, before anything is touched.
+        runner_.refuse(job, JobFailure{tldb::DbErrorKind::InvalidArgument, writeRefusal_, -1, {}});
+        return true;
+    }
     if (DbBusy.exchange(true)) {
         delete job;
         return false;

@@ -71,6 +71,10 @@ public:
     const QStringList& PlaylistTrackIds() const { return playlistTrackIds_; }
     bool OrdinaryPlaylistShown() const { return ordinaryPlaylistShown_; }
     JobRunner& runner() { return runner_; }
+    // Why the writers refuse the bound device (core/WriteRefusal.h), learnt
+    // when its database is read or, without one, when it is found; empty
+    // when they accept it. Start() refuses every job that changes the library.
+    const QString& writeRefusal() const { return writeRefusal_; }
 
     // --- Jobs (nullptr while busy) ---------------------------------------
     // The tree fill of `mode` over the catalogue; with `readPlaylistNamesFirst`
@@ -105,6 +109,9 @@ signals:
     // what the file holds: the views fill again. (The session's own jobs hand
     // back their catalogue themselves and raise no refresh.)
     void catalogueRefreshed();
+    // The writers' refusal of the bound device changed (empty: they accept
+    // it): once per device opened, not at every read of the same file.
+    void writeRefusalChanged(const QString& refusal);
 
 private:
     void onDeviceFound(const QString& root, const QString& dbPath);
@@ -122,6 +129,7 @@ private:
     // The database changed under the session: read it again when the library
     // is free (a job that holds it looks again when it settles).
     void refreshAfterOutsideChange();
+    void learnWriteRefusal(const QString& refusal);
 
     device::DeviceMonitor* monitor_ = nullptr;
     JobRunner runner_;
@@ -131,6 +139,7 @@ private:
     bool ordinaryPlaylistShown_ = false;
     QString ipodDrive_;
     QString dbPath_;
+    QString writeRefusal_;
     DatabaseWatcher* watcher_ = nullptr;
 };
 

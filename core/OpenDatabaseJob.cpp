@@ -1,6 +1,7 @@
 #include "core/OpenDatabaseJob.h"
 
 #include "core/CatalogueReads.h"
+#include "core/WriteRefusal.h"
 
 namespace tlcore {
 
@@ -11,6 +12,7 @@ void OpenDatabaseJob::run(JobControl& control) {
     auto read = std::make_shared<tldb::Catalogue>();
     SetTitles(*read, ReadTitlesOrRefuse(dbPath_));
     if (!read->PlaylistNames.isEmpty() && !control.cancelled()) ReadTracksInto(dbPath_, *read);
+    if (!control.cancelled()) writeRefusal_ = DatabaseWriteRefusal(dbPath_);
     catalogue_ = std::move(read);
 }
 

@@ -20,6 +20,9 @@ public:
     const std::shared_ptr<const tldb::Catalogue>& catalogue() const { return catalogue_; }
     // Once failed: the titles could not be read.
     bool titlesUnreadable() const;
+    // Once finished: why the writers refuse this database; empty when they
+    // accept it (core/WriteRefusal.h).
+    const QString& writeRefusal() const { return writeRefusal_; }
 
 protected:
     void run(JobControl& control) override;
@@ -27,6 +30,7 @@ protected:
 private:
     QString dbPath_;
     std::shared_ptr<const tldb::Catalogue> catalogue_;
+    QString writeRefusal_;
 };
 
 }  // namespace tlcore

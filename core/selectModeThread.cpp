@@ -1,6 +1,7 @@
 #include "core/selectModeThread.h"
 
 #include "core/CatalogueReads.h"
+#include "core/WriteRefusal.h"
 
 #include <QCollator>
 #include <QSet>
@@ -63,10 +64,12 @@ void selectModeThread::SortGroups(QStringList& groups) {
 void selectModeThread::run(JobControl& control) {
     const tldb::Catalogue& given = *input_.catalogue;
     auto next = std::make_shared<tldb::Catalogue>();
-    if (input_.readPlaylistNamesFirst)
+    if (input_.readPlaylistNamesFirst) {
         SetTitles(*next, ReadTitlesOrRefuse(input_.dbPath));
-    else
+        writeRefusal_ = DatabaseWriteRefusal(input_.dbPath);
+    } else {
         CopyTitles(given, *next);
+    }
     const QStringList& names =
         input_.mode == BrowseMode::FileType ? given.FileTypeNames : next->PlaylistNames;
     QStringList groups = CollectGroups(

@@ -41,6 +41,9 @@ public:
     // Once failed: the playlist titles could not be read (the file is no
     // database we can walk), not the tracks after them.
     bool titlesUnreadable() const;
+    // Once finished, when the titles were read first: why the writers refuse
+    // this database; empty when they accept it (core/WriteRefusal.h).
+    const QString& writeRefusal() const { return writeRefusal_; }
 
     // The group names of a mode, in the order met, as the fill adds them:
     // the given names for modes 0 and 4; for modes 1 to 3 each slot text once,
@@ -65,6 +68,7 @@ private:
     Input input_;
     std::shared_ptr<const tldb::Catalogue> catalogue_;
     bool catalogueRead_ = false;
+    QString writeRefusal_;
 };
 
 }  // namespace tlcore

@@ -278,6 +278,7 @@ private:
     // TForm1Device.cpp
     void startDeviceMonitor();
     void onDeviceFound(const QString& root, const QString& dbPath);
+    void onWriteRefusalChanged(const QString& refusal);
     void onDeviceRemoved();
     void onJobsCancelled();
     void showDatabaseCaption();

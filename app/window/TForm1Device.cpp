@@ -13,9 +13,11 @@
 #include "platform/Dialogs.h"
 #include "platform/DiskSpaceKludge.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -33,6 +35,8 @@ void TForm1::startDeviceMonitor() {
     connect(session_.get(), &tlcore::LibrarySession::jobsCancelled, this, &TForm1::onJobsCancelled);
     connect(session_.get(), &tlcore::LibrarySession::deviceBound, this, &TForm1::onDeviceFound);
     connect(session_.get(), &tlcore::LibrarySession::deviceRemoved, this, &TForm1::onDeviceRemoved);
+    connect(session_.get(), &tlcore::LibrarySession::writeRefusalChanged, this,
+            &TForm1::onWriteRefusalChanged);
     // Another program changed the database: the views show the catalogue
     // the core has read again.
     connect(session_.get(), &tlcore::LibrarySession::catalogueRefreshed, this, [this] {
@@ -65,6 +69,42 @@ void TForm1::onDeviceFound(const QString&, const QString& dbPath) {
     // titles, with the root alone.
     ComboBox1->setCurrentIndex(0);
     startTreeFill(true);
+}
+
+// The entries that change the library. Copying out, playing and the song
+// information (its OK is refused by the core) stay; so does restoring the
+// device's own backup copy.
+namespace {
+
+QList<QAction*> EditingEntries(const MainWindowMenus& m) {
+    return {m.N1,
+            m.N2,
+            m.N3,
+            m.N4,
+            m.Rename1,
+            m.iPodPhoto1,
+            m.ADD1,
+            m.DelPlayListName1,
+            m.NewSmartPlaylist1,
+            m.NewSmartPlaylist2,
+            m.NewPlaylist1,
+            m.ModifPlaylistName,
+            m.addSongs1,
+            m.SongIDToPlaylist1->menuAction(),
+            m.Rating1->menuAction(),
+            m.DelSongs1};
+}
+
+}  // namespace
+
+// A device the writers refuse stays browsable: the entries that would change
+// it are off (a key that clicks one does nothing, and the core refuses any
+// edit that still asks), and why is shown once, when the device is opened.
+void TForm1::onWriteRefusalChanged(const QString& refusal) {
+    for (QAction* entry : EditingEntries(menus_))
+        entry->setEnabled(refusal.isEmpty());
+    if (refusal.isEmpty()) return;
+    platform::dialogs().showMessage(refusal, windowTitle(), platform::MessageIcon::Warning);
 }
 
 // The core cancelled a fill: the controls it had disabled come back.

@@ -7,8 +7,11 @@
 #include "core/LibrarySession.h"
 #include "core/OpenDatabaseJob.h"
 #include "core/ShowSelectSongThread.h"
+#include "core/SongInfoJobs.h"
 #include "core/UserMessages.h"
 #include "core/selectModeThread.h"
+#include "db/CatalogueReaders.h"
+#include "db/Hash58.h"
 #include "device/DeviceMonitor.h"
 #include "edit/SetSongRating.h"
 #include "platform/volumes/Volume.h"
@@ -215,6 +218,111 @@ private slots:
             WriteFile(path, Library().bytes);
         }
         QCOMPARE(DeviceName(path), QStringLiteral("iPod"));
+    }
+
+    // A device the writers refuse is browsed as any other; the session
+    // learns why once, when it is opened, and refuses every edit with it.
+    void refusedDeviceIsBrowsedAndItsEditsRefused_data() {
+        QTest::addColumn<QString>("deviceFile");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<int>("sectionCount");  // 0: as built
+        QTest::addColumn<QString>("named");     // a word of the refusal
+        QTest::newRow("hash58 without a GUID")
+            << "iPod_Control/Device/SysInfo" << QByteArray("ModelNumStr: xB029\n") << 0
+            << "FirewireGuid";
+        QTest::newRow("a newer checksum")
+            << "iPod_Control/Device/SysInfoExtended"
+            << QByteArray(
+                   "<plist version=\"1.0\"><dict><key>DBVersion</key><integer>4</integer>"
+                   "</dict></plist>\n")
+            << 0 << "hash72";
+        QTest::newRow("sections missing") << QString() << QByteArray() << 5 << "sections";
+    }
+
+    void refusedDeviceIsBrowsedAndItsEditsRefused() {
+        QFETCH(QString, deviceFile);
+        QFETCH(QByteArray, contents);
+        QFETCH(int, sectionCount);
+        QFETCH(QString, named);
+        if (!deviceFile.isEmpty()) {
+            QDir().mkpath(QFileInfo(root_ + "/" + deviceFile).absolutePath());
+            WriteFile(root_ + "/" + deviceFile, contents);
+        }
+        dbtest::DbImageBuilder builder;
+        builder.Tracks({dbtest::Track(11).Title("One").Rating(20), dbtest::Track(12).Title("Two")})
+            .Playlists({dbtest::Playlist("Library").Master().Items({11, 12})});
+        if (sectionCount > 0) builder.SectionCount(quint32(sectionCount));
+        const QByteArray bytes = builder.Build().bytes;
+        QSignalSpy changed(session_.get(), &LibrarySession::writeRefusalChanged);
+        QVERIFY(bind(bytes));
+        QVERIFY(session_->writeRefusal().isEmpty());  // not before the database is read
+        QVERIFY(Finishes(session_->FillTree(BrowseMode::Playlists, true)));
+        QVERIFY2(session_->writeRefusal().contains(named), qPrintable(session_->writeRefusal()));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toString(), session_->writeRefusal());
+        QCOMPARE(session_->catalogue().SongList.size(), std::size_t(2));
+        QVERIFY(Finishes(session_->FillSongList("Library", BrowseMode::Playlists)));
+        QCOMPARE(session_->PlaylistTrackIds(), QStringList({"11", "12"}));
+
+        auto* rating = new SongRatingJob(db_, "11", 100, session_->catalogueSnapshot());
+        QSignalSpy refused(rating, &Job::failed);
+        QVERIFY(session_->Start(rating));
+        QVERIFY(refused.wait(10000));
+        const JobFailure failure = refused.first().first().value<JobFailure>();
+        QCOMPARE(failure.kind, tldb::DbErrorKind::InvalidArgument);
+        QCOMPARE(failure.message, session_->writeRefusal());
+        QVERIFY(!session_->DbBusy);
+        QCOMPARE(ReadFile(db_), bytes);
+
+        // Read again, the same device says nothing new.
+        QVERIFY(Finishes(session_->FillTree(BrowseMode::Playlists, true)));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // An iPod shuffle (iTunesSD only) is bound without a database; the
+    // session knows at once that nothing may be written to it.
+    void shuffleIsRefusedWhenFound() {
+        QFile::remove(db_);
+        WriteFile(root_ + "/iPod_Control/iTunes/iTunesSD", QByteArray(64, '\0'));
+        *volumes_ = {{root_, true}};
+        QSignalSpy bound(session_.get(), &LibrarySession::deviceBound);
+        QSignalSpy changed(session_.get(), &LibrarySession::writeRefusalChanged);
+        session_->ScanNow();
+        QVERIFY(bound.wait(10000));
+        QVERIFY(session_->DbPath().isEmpty());
+        QVERIFY2(session_->writeRefusal().contains("shuffle"),
+                 qPrintable(session_->writeRefusal()));
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // A hash58 device whose SysInfo names its GUID is edited as any other:
+    // the rating reaches the file, and the file keeps a valid checksum.
+    void hash58DeviceWithItsGuidIsEdited() {
+        const QByteArray guid = QByteArray::fromHex("000A27001A2B3C4D");
+        QDir().mkpath(root_ + "/iPod_Control/Device");
+        WriteFile(root_ + "/iPod_Control/Device/SysInfo",
+                  "ModelNumStr: xB029\nFirewireGuid: 0x000A27001A2B3C4D\n");
+        QByteArray bytes =
+            dbtest::DbImageBuilder()
+                .HeaderSize(188)
+                .Tracks({dbtest::Track(11).Title("One").Rating(20), dbtest::Track(12).Title("Two")})
+                .Playlists({dbtest::Playlist("Library").Master().Items({11, 12})})
+                .Build()
+                .bytes;
+        tldb::WriteHash58(bytes, guid);
+        QVERIFY(bind(bytes));
+        QVERIFY(Finishes(session_->FillTree(BrowseMode::Playlists, true)));
+        QVERIFY2(session_->writeRefusal().isEmpty(), qPrintable(session_->writeRefusal()));
+        auto* rating = new SongRatingJob(db_, "11", 100, session_->catalogueSnapshot());
+        QSignalSpy finished(rating, &Job::finished);
+        QVERIFY(session_->Start(rating));
+        QVERIFY(finished.wait(10000));
+        const QByteArray after = ReadFile(db_);
+        QVERIFY(after != bytes);
+        QVERIFY(tldb::HasValidHash58(after, guid));
+        const tldb::DbResult<tldb::TrackList> tracks = tldb::ReadTrackList(db_);
+        QVERIFY(tracks);
+        QCOMPARE(tracks->songs.at(0).Rating, quint8(100));
     }
 
     void oneJobHoldsTheLibraryAtATime() {

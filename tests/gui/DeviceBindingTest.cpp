@@ -1,16 +1,19 @@
 // Finding the device, binding its database, the capacity text, and removal.
 #include "tests/gui/GuiTestSupport.h"
 
+#include "app/window/MainWindowMenus.h"
 #include "app/window/SongListModel.h"
 #include "core/LibrarySession.h"
 #include "core/selectModeThread.h"
 #include "device/DeviceMonitor.h"
 #include "tests/support/DbImageBuilder.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -268,6 +271,35 @@ private slots:
         QCOMPARE(SongColumn(*window, 0), QStringList({"Three"}));
         QVERIFY(env.dialogs.messages().isEmpty());
         QCOMPARE(ReadFile(db), bytes);
+    }
+
+    // A device the writers refuse (a classic whose GUID no file names): the
+    // reason is shown once, the editing entries are off, browsing works and
+    // the file stays as it was.
+    void refusedDeviceIsShownOnceAndBrowsedReadOnly() {
+        TestEnvironment env;
+        const QString root = env.path("ipod");
+        const QString db = MakeDevice(root, SmallLibrary());
+        QDir().mkpath(root + "/iPod_Control/Device");
+        WriteFile(root + "/iPod_Control/Device/SysInfo", "ModelNumStr: xB029\n");
+        auto window = env.makeWindow();
+        QVERIFY(BindAndWait(*window, *env.world, root));
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QVERIFY2(env.dialogs.messages().first().contains("FirewireGuid"),
+                 qPrintable(env.dialogs.messages().first()));
+        const tlapp::MainWindowMenus& menus = window->menus();
+        for (QAction* entry :
+             {menus.N1, menus.N2, menus.N3, menus.N4, menus.Rename1, menus.ADD1,
+              menus.DelPlayListName1, menus.NewPlaylist1, menus.ModifPlaylistName, menus.addSongs1,
+              menus.SongIDToPlaylist1->menuAction(), menus.Rating1->menuAction(), menus.DelSongs1})
+            QVERIFY2(!entry->isEnabled(), qPrintable(entry->objectName()));
+        QVERIFY(menus.CopyTodisk->isEnabled());
+        QVERIFY(SelectAndWait(*window, "Library"));
+        QCOMPARE(window->SongPlayList->model()->rowCount(), 4);
+        QVERIFY(PickModeAndWait(*window, 2));  // another view: nothing shown again
+        QVERIFY(PickModeAndWait(*window, 0));
+        QCOMPARE(env.dialogs.messages().size(), 1);
+        QCOMPARE(ReadFile(db), SmallLibrary());
     }
 
     void hiddenOpenCommandBindsAChosenFile() {
