@@ -43,18 +43,16 @@ void JobRunner::start(Job* job) {
             failure = JobFailure{tldb::DbErrorKind::Io, QStringLiteral("out of memory"), -1, {}};
         }
         // Posted after every report run() made, so it arrives after them.
-        QMetaObject::invokeMethod(
-            job,
-            [job, failure] {
-                job->complete(failure);
-                job->deleteLater();
-            },
-            Qt::QueuedConnection);
+        postCompletion(job, failure);
     });
 }
 
 void JobRunner::refuse(Job* job, const JobFailure& failure) {
     job->setParent(this);
+    postCompletion(job, failure);
+}
+
+void JobRunner::postCompletion(Job* job, const std::optional<JobFailure>& failure) {
     QMetaObject::invokeMethod(
         job,
         [job, failure] {

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <optional>
+
 namespace tlcore {
 
 class Job;
@@ -33,6 +35,10 @@ public:
     void waitForDone();
 
 private:
+    // Reports `job`'s end on the job's thread, after whatever it posted
+    // before, then lets it go.
+    static void postCompletion(Job* job, const std::optional<JobFailure>& failure);
+
     QThreadPool pool_;
     QList<QPointer<Job>> jobs_;
 };

@@ -1,6 +1,7 @@
 #include "db/DeviceChecksum.h"
 
 #include "db/DbLayout.h"
+#include "db/DeviceDatabasePath.h"
 #include "db/Hash58.h"
 #include "db/IpodModels.h"
 #include "platform/ProgramFolder.h"
@@ -145,22 +146,10 @@ bool DeviceChecksumFacts::WritersMustRefuse() const {
     return true;
 }
 
-QString DeviceRootOfDatabase(const QString& dbFile) {
-    const QFileInfo file(dbFile);
-    const QDir itunes = file.absoluteDir();
-    if (itunes.dirName().compare(u"iTunes", Qt::CaseInsensitive) != 0) return {};
-    QDir control = itunes;
-    if (!control.cdUp() || control.dirName().compare(u"iPod_Control", Qt::CaseInsensitive) != 0)
-        return {};
-    QDir root = control;
-    if (!root.cdUp()) return {};
-    return root.absolutePath();
-}
-
 DeviceChecksumFacts InspectDeviceChecksum(const QString& dbFile, ByteView database,
                                           const SystemFiles& system) {
     DeviceChecksumFacts facts;
-    facts.deviceRoot = DeviceRootOfDatabase(dbFile);
+    facts.deviceRoot = DeviceRootOfDatabaseFile(dbFile);
     if (!facts.deviceRoot.isEmpty()) InspectDeviceFiles(facts);
     // A database that already carries a checksum was written for a device that
     // checks one. When the device files name no scheme (or a model without

@@ -34,10 +34,6 @@ struct DeviceChecksumFacts {
     bool WritersMustRefuse() const;
 };
 
-// The folder that holds iPod_Control when `dbFile` is
-// <root>/iPod_Control/iTunes/<file> (any letter case); empty otherwise.
-QString DeviceRootOfDatabase(const QString& dbFile);
-
 // The facts for the database `dbFile` holding `database` (only its header is
 // read). A loose file (not inside a device's folders) is judged by its header.
 DeviceChecksumFacts InspectDeviceChecksum(const QString& dbFile, ByteView database,

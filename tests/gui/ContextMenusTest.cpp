@@ -54,14 +54,7 @@ class ContextMenusTest : public QObject {
     std::unique_ptr<TForm1> window_;
     QList<QMenu*> opened_;
 
-    void selectRows(const QList<int>& rows) {
-        QItemSelectionModel* selection = window_->SongPlayList->selectionModel();
-        selection->clearSelection();
-        for (int row : rows) {
-            selection->select(window_->songListModel()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    void selectRows(const QList<int>& rows) { SelectSongRows(*window_, rows); }
 
     QList<int> selectedRows() const {
         QList<int> rows;

@@ -85,14 +85,7 @@ class DeleteSongsTest : public QObject {
         QVERIFY(BindAndWait(*window_, *env_->world, root_));
     }
 
-    void selectRows(const QList<int>& rows) {
-        QItemSelectionModel* selection = window_->SongPlayList->selectionModel();
-        selection->clearSelection();
-        for (int row : rows) {
-            selection->select(window_->songListModel()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    void selectRows(const QList<int>& rows) { SelectSongRows(*window_, rows); }
 
     // Asks for the deletion and waits until the window has shown its outcome.
     bool deleteSelected(Via via) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -217,6 +218,15 @@ QStringList SongColumn(const TForm1& window, int column) {
     for (int row = 0; row < model->rowCount(); ++row)
         texts.append(model->index(row, column).data().toString());
     return texts;
+}
+
+void SelectSongRows(TForm1& window, const QList<int>& rows) {
+    QItemSelectionModel* selection = window.SongPlayList->selectionModel();
+    selection->clearSelection();
+    for (int row : rows) {
+        selection->select(window.songListModel()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
 }
 
 bool ScanAndWaitForBinding(TForm1& window) {

@@ -81,6 +81,8 @@ QStringList ChildTexts(const TForm1& window);
 QTreeWidgetItem* ChildNamed(const TForm1& window, const QString& text);
 // Column `column` of every row of the song list.
 QStringList SongColumn(const TForm1& window, int column);
+// Selects exactly the song list's rows `rows`.
+void SelectSongRows(TForm1& window, const QList<int>& rows);
 
 // One scan (a Timer1 tick), then the wait for the binding of the device it
 // found (the first backup copy runs off the GUI thread); false without one.

@@ -48,14 +48,7 @@ class PlaylistCommandsTest : public QObject {
         return items ? items->trackIds : QStringList{QStringLiteral("<unreadable>")};
     }
 
-    void selectRows(const QList<int>& rows) {
-        QItemSelectionModel* selection = window_->SongPlayList->selectionModel();
-        selection->clearSelection();
-        for (int row : rows) {
-            selection->select(window_->songListModel()->index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-    }
+    void selectRows(const QList<int>& rows) { SelectSongRows(*window_, rows); }
 
     // Types `text` into the open caption editor and confirms it with Enter.
     static void confirm(QLineEdit* editor, const QString& text) {
