@@ -19,6 +19,10 @@ struct TitledPlaylist {
 
 // The titled playlists of the section ReadPlaylistTitles takes its titles from:
 // the last playlist section after the first section.
+// A master written without a title (some tools write none) is listed under
+// the name the window gives a device without a volume label.
+const QString kUntitledMaster = QStringLiteral("iPod");
+
 std::vector<TitledPlaylist> ListTitledPlaylists(ByteView bytes) {
     std::optional<SectionRef> namesSection;
     for (const SectionRef& section : ListSections(bytes)) {
@@ -28,7 +32,7 @@ std::vector<TitledPlaylist> ListTitledPlaylists(ByteView bytes) {
     std::vector<TitledPlaylist> titled;
     if (!namesSection) return titled;
     for (const PlaylistRef& playlist : ListPlaylists(bytes, *namesSection)) {
-        if (std::optional<QString> title = ReadPlaylistTitle(bytes, playlist)) {
+        if (std::optional<QString> title = ListedPlaylistTitle(bytes, playlist, kUntitledMaster)) {
             titled.push_back({*title, playlist});
         }
     }
@@ -53,7 +57,7 @@ std::vector<quint32> ToNumbers(const QStringList& ids) {
 
 // Throws DbError, as the walks do.
 std::vector<DumpedPlaylist> ReadPlaylists(ByteView bytes) {
-    const PlaylistTitles titles = ReadPlaylistTitlesFrom(bytes);
+    const PlaylistTitles titles = ReadPlaylistTitlesFrom(bytes, kUntitledMaster);
     const std::vector<TitledPlaylist> chunks = ListTitledPlaylists(bytes);
     std::vector<DumpedPlaylist> playlists;
     QHash<QString, int> timesSeen;
@@ -67,9 +71,10 @@ std::vector<DumpedPlaylist> ReadPlaylists(ByteView bytes) {
         playlist.master = chunk && chunk->chunk.masterFlag != 0;
         playlist.ordinary =
             chunk ? chunk->chunk.IsOrdinary() : titles.ordinary.contains(playlist.title);
-        playlist.trackIds = timesSeen[playlist.title]++ == 0 || !chunk
-                                ? ToNumbers(ReadPlaylistItemsFrom(bytes, playlist.title).trackIds)
-                                : ItemTrackIds(bytes, chunk->chunk);
+        playlist.trackIds =
+            timesSeen[playlist.title]++ == 0 || !chunk
+                ? ToNumbers(ReadPlaylistItemsFrom(bytes, playlist.title, kUntitledMaster).trackIds)
+                : ItemTrackIds(bytes, chunk->chunk);
         playlists.push_back(std::move(playlist));
     }
     return playlists;

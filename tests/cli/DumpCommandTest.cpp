@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -75,6 +76,25 @@ TEST(DumpCommand, TableListsPlaylistsAndTracks) {
     EXPECT_TRUE(out.contains(QStringLiteral("Tracks: 2")));
     EXPECT_TRUE(out.contains(QStringLiteral("Song 🎵")));
     EXPECT_TRUE(out.contains(QStringLiteral("52 53")));
+}
+
+// Some tools write the master playlist without a title; it is dumped, with
+// its songs, under the name a device without a volume label gets.
+TEST(DumpCommand, AnUntitledMasterIsListedAsIPod) {
+    TempDb db(DbImageBuilder()
+                  .Tracks({Track(52), Track(53)})
+                  .Playlists({Playlist::Untitled().Master().Items({53, 52}),
+                              Playlist(QStringLiteral("Mix")).Items({53})})
+                  .Build()
+                  .bytes);
+    const auto result =
+        RunTrackLarkDb({QStringLiteral("dump"), QStringLiteral("--json"), db.path()});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonDocument expected = QJsonDocument::fromJson(R"([
+    {"title": "iPod", "master": true, "ordinary": false, "track_ids": [53, 52]},
+    {"title": "Mix", "master": false, "ordinary": true, "track_ids": [53]}])");
+    EXPECT_EQ(QJsonDocument(QJsonDocument::fromJson(result.out)["playlists"].toArray()), expected)
+        << result.out.toStdString();
 }
 
 // A device root whose folders are named in capitals, as FAT volumes may show them.
