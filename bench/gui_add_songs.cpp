@@ -8,6 +8,7 @@
 // Targets: the whole command within 1.5 x cp + 2 s; no gap over 50 ms.
 #include "app/window/TForm1.h"
 #include "bench/support/IndexedLibrary.h"
+#include "bench/support/WindowBenchDevice.h"
 #include "core/AddSongsJob.h"
 #include "core/LibrarySession.h"
 #include "platform/Dialogs.h"
@@ -34,15 +35,6 @@ using tlapp::TForm1;
 
 namespace {
 
-class OneVolume final : public platform::VolumeSource {
-public:
-    explicit OneVolume(QString root) : root_(std::move(root)) {}
-    QList<platform::Volume> Volumes() const override { return {{root_, true}}; }
-
-private:
-    QString root_;
-};
-
 // The open dialog answers with the files; message boxes go to the error
 // output, so a failure the window reports shows beside the figures.
 class BenchDialogs final : public platform::Dialogs {
@@ -62,17 +54,12 @@ private:
     QStringList files_;
 };
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // `count` MP3 files of two seconds (lame once, then copies with their own
 // titles in an ID3v1 tag).
 QStringList MakeMp3Files(const QString& folder, int count) {
     const QString wav = folder + QStringLiteral("/tone.wav");
     const QString mp3 = folder + QStringLiteral("/tone.mp3");
-    if (!WriteFile(wav, dbtest::PcmWav(44100, 1, 2.0)) ||
+    if (!benchsupport::WriteBenchFile(wav, dbtest::PcmWav(44100, 1, 2.0)) ||
         QProcess::execute(QStringLiteral("lame"), {"--quiet", "-b", "128", wav, mp3}) != 0) {
         return {};
     }
@@ -89,7 +76,7 @@ QStringList MakeMp3Files(const QString& folder, int count) {
             QByteArray("Bench Album").leftJustified(30, '\0') + "2024" + QByteArray(30, '\0') +
             char(17);
         const QString path = folder + QStringLiteral("/song%1.mp3").arg(i, 4, 10, QLatin1Char('0'));
-        if (!WriteFile(path, audio + tag)) return {};
+        if (!benchsupport::WriteBenchFile(path, audio + tag)) return {};
         files << path;
     }
     return files;
@@ -182,10 +169,6 @@ int main(int argc, char* argv[]) {
     const int trackCount = argc > 2 ? std::atoi(argv[2]) : 40000;
 
     QTemporaryDir folder;
-    QDir().mkpath(folder.path() + "/Lang");
-    if (!WriteFile(folder.path() + "/Lang/Bench.lng", "[Strings]\nLanguageType=Bench\n")) return 1;
-    platform::OverrideProgramFolder(folder.path() + '/');
-
     QDir().mkpath(folder.path() + "/sources");
     const QStringList sources = MakeMp3Files(folder.path() + "/sources", fileCount);
     if (sources.isEmpty()) {
@@ -195,15 +178,13 @@ int main(int argc, char* argv[]) {
     BenchDialogs dialogs(sources);
     platform::setDialogs(&dialogs);
 
-    const QString root = folder.path() + "/ipod";
-    QDir().mkpath(root + "/iPod_Control/iTunes");
-    const QString dbFile = root + "/iPod_Control/iTunes/iTunesDB";
     const QByteArray bytes =
         benchsupport::WithIndexChunks(dbtest::BuildSyntheticDatabase(trackCount));
-    if (!WriteFile(dbFile, bytes) || !QFile::copy(dbFile, dbFile + ".bak")) return 1;
+    const QString root = benchsupport::PrepareWindowDevice(folder.path(), bytes, true);
+    if (root.isEmpty()) return 1;
 
     TForm1::Seams seams;
-    seams.volumes = std::make_unique<OneVolume>(root);
+    seams.volumes = std::make_unique<benchsupport::OneVolume>(root);
     TForm1 window(std::move(seams));
     window.Timer1->stop();  // the bench scans itself, once
     window.show();

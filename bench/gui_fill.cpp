@@ -15,6 +15,7 @@
 // TRACKLARK_BENCH_BACKUP_EXISTS set the copy exists already, as at every
 // later attach.
 #include "app/window/TForm1.h"
+#include "bench/support/WindowBenchDevice.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/volumes/Volume.h"
@@ -36,15 +37,6 @@ using tlapp::TForm1;
 namespace {
 
 constexpr int trackCount = 40000;
-
-class OneVolume final : public platform::VolumeSource {
-public:
-    explicit OneVolume(QString root) : root_(std::move(root)) {}
-    QList<platform::Volume> Volumes() const override { return {{root_, true}}; }
-
-private:
-    QString root_;
-};
 
 // Message boxes go to the error output, so a failure the window reports
 // shows up beside the figures; every question is answered "cancel".
@@ -119,26 +111,15 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir folder;
-    QDir().mkpath(folder.path() + "/Lang");
-    QFile language(folder.path() + "/Lang/Bench.lng");
-    if (!language.open(QIODevice::WriteOnly)) return 1;
-    language.write("[Strings]\nLanguageType=Bench\n");
-    language.close();
-    platform::OverrideProgramFolder(folder.path() + '/');
+    const QByteArray bytes = dbtest::BuildSyntheticDatabase(trackCount);
+    const QString root = benchsupport::PrepareWindowDevice(
+        folder.path(), bytes, qEnvironmentVariableIsSet("TRACKLARK_BENCH_BACKUP_EXISTS"));
+    if (root.isEmpty()) return 1;
     PrintedDialogs dialogs;
     platform::setDialogs(&dialogs);
 
-    const QString root = folder.path() + "/ipod";
-    QDir().mkpath(root + "/iPod_Control/iTunes");
-    QFile database(root + "/iPod_Control/iTunes/iTunesDB");
-    const QByteArray bytes = dbtest::BuildSyntheticDatabase(trackCount);
-    if (!database.open(QIODevice::WriteOnly) || database.write(bytes) != bytes.size()) return 1;
-    database.close();
-    if (qEnvironmentVariableIsSet("TRACKLARK_BENCH_BACKUP_EXISTS"))
-        QFile::copy(database.fileName(), database.fileName() + ".bak");
-
     TForm1::Seams seams;
-    seams.volumes = std::make_unique<OneVolume>(root);
+    seams.volumes = std::make_unique<benchsupport::OneVolume>(root);
     TForm1 window(std::move(seams));
     window.Timer1->stop();  // the bench scans itself, once
     window.show();
