@@ -1,6 +1,7 @@
 #include "core/MusicFilesOf.h"
 
 #include "media/MediaKind.h"
+#include "platform/FileNameBytes.h"
 
 #include <QCollator>
 #include <QDir>
@@ -11,17 +12,20 @@
 namespace tlcore {
 namespace {
 
+// Listed by the platform, not by QDir: a name that is not UTF-8 stays one
+// that opens its file.
 void AppendMusicFilesOfFolder(const QString& folder, const QCollator& order, QStringList& files) {
-    QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    std::sort(entries.begin(), entries.end(), [&](const QFileInfo& a, const QFileInfo& b) {
-        return order.compare(a.fileName(), b.fileName()) < 0;
+    std::vector<platform::FolderEntry> entries = platform::ListFolder(folder);
+    std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) {
+        return order.compare(platform::DisplayFileName(a.name), platform::DisplayFileName(b.name)) <
+               0;
     });
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            if (!entry.isSymLink()) AppendMusicFilesOfFolder(entry.filePath(), order, files);
-        } else if (tlmedia::MediaKindOfFileName(entry.fileName())) {
-            files << entry.filePath();
+    for (const platform::FolderEntry& entry : entries) {
+        const QString path = folder + u'/' + entry.name;
+        if (entry.isFolder) {
+            if (!entry.isLink) AppendMusicFilesOfFolder(path, order, files);
+        } else if (tlmedia::MediaKindOfFileName(entry.name)) {
+            files << path;
         }
     }
 }
@@ -34,10 +38,9 @@ QStringList MusicFilesOf(const QStringList& sources) {
     order.setNumericMode(true);  // "Track 2" before "Track 10", as file managers list them
     QStringList files;
     for (const QString& source : sources) {
-        const QFileInfo info(source);
-        if (info.isDir()) {
-            AppendMusicFilesOfFolder(info.filePath(), order, files);
-        } else if (tlmedia::MediaKindOfFileName(info.fileName())) {
+        if (platform::IsFolder(source)) {
+            AppendMusicFilesOfFolder(QDir::cleanPath(source), order, files);
+        } else if (tlmedia::MediaKindOfFileName(QFileInfo(source).fileName())) {
             files << source;
         }
     }

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace platform {
 
 QString DecodeFileName(const QByteArray& bytes);
@@ -22,6 +24,21 @@ bool HasEscapedBytes(const QString& name);
 // The name as text for people and for the texts stored from it (a title
 // taken from the file name): each escaped byte shown as U+FFFD, as Qt shows it.
 QString DisplayFileName(const QString& name);
+
+// One entry of a folder, its name decoded as DecodeFileName does.
+struct FolderEntry {
+    QString name;
+    bool isFolder = false;  // a folder, or a link to one
+    bool isLink = false;
+};
+
+// The entries of `folder` (which may hold escaped bytes) but "." and "..",
+// in no particular order; none when it cannot be read. Unlike Qt's listing,
+// a name that is not UTF-8 stays one that opens its file.
+std::vector<FolderEntry> ListFolder(const QString& folder);
+
+// Whether `path` (which may hold escaped bytes) is a folder, links followed.
+bool IsFolder(const QString& path);
 
 // A path for the readers (Qt, TagLib, MediaInfo, libmpg123) to a file whose
 // name holds escaped bytes: a symbolic link to it, made in a private temporary

@@ -16,6 +16,7 @@
 #include "language/AddSongTexts.h"
 #include "language/Multilanguage.h"
 #include "platform/Dialogs.h"
+#include "platform/FileNameBytes.h"
 #include "tools/CopyProgressStrip.h"
 
 #include <QAction>
@@ -38,7 +39,12 @@ QStringList LocalPaths(const QMimeData* data) {
     QStringList paths;
     if (data == nullptr || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) paths << url.toLocalFile();
+        if (!url.isLocalFile()) continue;
+        // The path's own bytes: Qt's decoding would turn a name that is not
+        // UTF-8 into one that opens nothing.
+        paths << (url.host().isEmpty() ? platform::DecodeFileName(QByteArray::fromPercentEncoding(
+                                             url.path(QUrl::FullyEncoded).toLatin1()))
+                                       : url.toLocalFile());
     }
     return paths;
 }

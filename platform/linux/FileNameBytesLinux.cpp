@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 
@@ -93,6 +95,31 @@ ReadablePath::~ReadablePath() {
     if (folder_.isEmpty()) return;
     if (!link_.isEmpty()) ::unlink(QFile::encodeName(link_).constData());
     ::rmdir(QFile::encodeName(folder_).constData());
+}
+
+std::vector<FolderEntry> ListFolder(const QString& folder) {
+    std::vector<FolderEntry> entries;
+    const QByteArray folderBytes = EncodeFileName(folder);
+    DIR* listing = ::opendir(folderBytes.constData());
+    if (listing == nullptr) return entries;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        const QByteArray path = folderBytes + '/' + name;
+        struct stat facts {};
+        FolderEntry listed;
+        listed.name = DecodeFileName(name);
+        listed.isLink = ::lstat(path.constData(), &facts) == 0 && S_ISLNK(facts.st_mode);
+        listed.isFolder = ::stat(path.constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
+        entries.push_back(std::move(listed));
+    }
+    ::closedir(listing);
+    return entries;
+}
+
+bool IsFolder(const QString& path) {
+    struct stat facts {};
+    return ::stat(EncodeFileName(path).constData(), &facts) == 0 && S_ISDIR(facts.st_mode);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "core/MusicFilesOf.h"
 #include "core/selectModeThread.h"
 #include "db/CatalogueReaders.h"
+#include "platform/FileNameBytes.h"
 #include "platform/volumes/Volume.h"
 #include "tests/support/DbImageBuilder.h"
 #include "tests/support/PcmWav.h"
@@ -16,6 +17,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
@@ -35,6 +39,12 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Qt cannot name a file that is not UTF-8; the system call can.
+bool WriteBytesNamed(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    return fd >= 0 && ::write(fd, "x", 1) == 1 && ::close(fd) == 0;
 }
 
 QByteArray ShortWav() {
@@ -258,11 +268,16 @@ private slots:
         const QString single = Source("single.wav", "x");
         const QString other = Source("readme.txt", "x");
         QVERIFY(QFile::link(top, top + "/a/loop"));  // a link back up is not followed
+        // A name that is not UTF-8 is listed as a name that opens the file.
+        const QByteArray latin1Name = QFile::encodeName(top) + "/caf\xE9.wav";
+        QVERIFY(WriteBytesNamed(latin1Name));
+        const QString latin1Path = top + '/' + platform::DecodeFileName("caf\xE9.wav");
 
         const QStringList files = MusicFilesOf({single, other, top, sources_ + "/missing.wav"});
+        ::unlink(latin1Name.constData());  // QTemporaryDir cannot remove it
         QCOMPARE(files, (QStringList{single, top + "/a/deep/y.wav", top + "/a/z.mp4",
-                                     top + "/B/x.m4a", top + "/track 2.MP3", top + "/Track 10.wav",
-                                     sources_ + "/missing.wav"}));
+                                     top + "/B/x.m4a", latin1Path, top + "/track 2.MP3",
+                                     top + "/Track 10.wav", sources_ + "/missing.wav"}));
     }
 };
 

@@ -32,6 +32,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace guitest;
 using tlcore::AddSongsJob;
 
@@ -310,6 +313,29 @@ private slots:
         for (const QString& name : made)
             QVERIFY2(QFile::exists(env_->path("music/" + name)),
                      qPrintable(name));  // copied, not moved
+    }
+
+    // A file whose name is not UTF-8, dropped from a file manager (the URL
+    // carries the name's bytes), is added under the name a person sees.
+    void dropOfAFileNamedInAnotherEncoding() {
+        QDir().mkpath(env_->path("music"));
+        const QByteArray raw = QFile::encodeName(env_->path("music")) + "/caf\xE9.wav";
+        const QByteArray wav = ShortWav();
+        const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, wav.constData(), size_t(wav.size())), ssize_t(wav.size()));
+        ::close(fd);
+        std::unique_ptr<TForm1> window = env_->makeWindow();
+        QVERIFY(BindAndWait(*window, *env_->world, root_));
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
+        QSignalSpy finished(window.get(), &TForm1::commandFinished);
+
+        QVERIFY(Drops(*window, &data, Qt::CopyAction));
+        QVERIFY(finished.wait(20000));
+        ::unlink(raw.constData());  // QTemporaryDir cannot remove it
+        QCOMPARE(Titles(*window).value(4), QStringView(u"caf\uFFFD").toString());
+        QCOMPARE(MusicFiles(root_).size(), 1);
     }
 
     // No database, a drag that can only move, a drag of no local file, or a
