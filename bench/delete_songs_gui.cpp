@@ -17,7 +17,7 @@
 // 1,000 files, which takes what the disk needs).
 #include "app/window/SongListModel.h"
 #include "app/window/TForm1.h"
-#include "bench/support/WindowBenchDevice.h"
+#include "bench/support/WindowBench.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/volumes/Volume.h"
@@ -44,59 +44,12 @@ namespace {
 
 constexpr int trackCount = 40000;
 constexpr int deletedPerStep = 1000;
-
-// Messages go to the error output; the question is answered as set.
-class BenchDialogs final : public platform::Dialogs {
-public:
-    bool answer = false;
-    void showMessage(const QString& text, const QString&, platform::MessageIcon, bool) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&) override { return answer; }
-    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
-
-// Longest time between two ticks of a 5 ms timer, less the 5 ms: the longest
-// the window could not paint or answer. (A 0 ms timer would keep the GUI
-// thread spinning and take a core from the worker it waits for.)
-class GapMeter {
-public:
-    static constexpr int tickMs = 5;
-    GapMeter() {
-        timer_.setInterval(tickMs);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void start() {
-        longest_ = 0;
-        last_ = -1;
-        clock_.start();
-        timer_.start();
-    }
-    double stopMs() {
-        timer_.stop();
-        return std::max(0.0, static_cast<double>(longest_) / 1e6 - tickMs);
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = -1;
-    qint64 longest_ = 0;
-};
+// Ticks of 5 ms, not every turn of the event loop: a spinning GUI thread
+// would take a core from the worker it waits for.
+constexpr int tickMs = 5;
 
 double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    return double(benchsupport::CpuNs(CLOCK_THREAD_CPUTIME_ID)) / 1e6;
 }
 
 // The last command's GUI thread CPU time, in ms.
@@ -104,7 +57,7 @@ double lastGuiCpuMs = 0;
 
 template <typename Signal, typename Action>
 double timeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs) {
-    GapMeter gaps;
+    benchsupport::GapMeter gaps(tickMs);
     QElapsedTimer clock;
     double elapsed = -1;
     double cpuStart = 0;
@@ -122,7 +75,7 @@ double timeUntil(TForm1& window, Signal signal, Action action, double& longestGa
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     gaps.start();
     loop.exec();
-    longestGapMs = gaps.stopMs();
+    longestGapMs = std::max(0.0, gaps.stopMs() - tickMs);  // the tick itself is no gap
     return elapsed;
 }
 
@@ -167,7 +120,7 @@ int main(int argc, char* argv[]) {
     const QByteArray bytes = dbtest::BuildSyntheticDatabase(trackCount);
     const QString root = benchsupport::PrepareWindowDevice(folder.path(), bytes, true);
     if (root.isEmpty()) return 1;
-    BenchDialogs dialogs;
+    benchsupport::BenchDialogs dialogs;
     platform::setDialogs(&dialogs);
 
     TForm1::Seams seams;

@@ -8,7 +8,7 @@
 // Targets: the whole command within 1.5 x cp + 2 s; no gap over 50 ms.
 #include "app/window/TForm1.h"
 #include "bench/support/IndexedLibrary.h"
-#include "bench/support/WindowBenchDevice.h"
+#include "bench/support/WindowBench.h"
 #include "core/AddSongsJob.h"
 #include "core/LibrarySession.h"
 #include "platform/Dialogs.h"
@@ -34,25 +34,6 @@
 using tlapp::TForm1;
 
 namespace {
-
-// The open dialog answers with the files; message boxes go to the error
-// output, so a failure the window reports shows beside the figures.
-class BenchDialogs final : public platform::Dialogs {
-public:
-    explicit BenchDialogs(QStringList files) : files_(std::move(files)) {}
-    void showMessage(const QString& text, const QString&, platform::MessageIcon, bool) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, bool) override {
-        return files_;
-    }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-
-private:
-    QStringList files_;
-};
 
 // `count` MP3 files of two seconds (lame once, then copies with their own
 // titles in an ID3v1 tag).
@@ -99,48 +80,12 @@ double CpMs(const QStringList& files, const QString& folder, bool synced) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Longest gap between two turns of the event loop while it runs.
-class GapMeter {
-public:
-    // Every millisecond rather than at every turn: a 0 ms timer would keep
-    // the GUI thread spinning and take a core from the batch.
-    GapMeter() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0 && now - last_ > longest_) {
-                longest_ = now - last_;
-                longestEndedAt_ = now;
-            }
-            last_ = now;
-        });
-    }
-    void start() {
-        clock_.start();
-        timer_.start();
-    }
-    double stopMs() {
-        timer_.stop();
-        return double(longest_) / 1e6;
-    }
-    // When the longest gap ended, in ms from start().
-    double longestEndedAtMs() const { return double(longestEndedAt_) / 1e6; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = -1;
-    qint64 longest_ = 0;
-    qint64 longestEndedAt_ = 0;
-};
-
 // Runs the event loop from `action` until `signal` of `window`; the time in
 // ms (-1: not within two minutes) and the longest gap.
 template <typename Signal, typename Action>
 double TimeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs,
                  double* gapEndedAtMs = nullptr) {
-    GapMeter gaps;
+    benchsupport::GapMeter gaps(1);  // not 0: a spinning GUI thread would take the batch's core
     QElapsedTimer clock;
     double elapsed = -1;
     QEventLoop loop;
@@ -175,7 +120,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "gui_add_songs: lame is needed to make the MP3 files\n");
         return 1;
     }
-    BenchDialogs dialogs(sources);
+    benchsupport::BenchDialogs dialogs;
+    dialogs.openFiles = sources;
     platform::setDialogs(&dialogs);
 
     const QByteArray bytes =

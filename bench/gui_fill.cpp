@@ -15,7 +15,7 @@
 // TRACKLARK_BENCH_BACKUP_EXISTS set the copy exists already, as at every
 // later attach.
 #include "app/window/TForm1.h"
-#include "bench/support/WindowBenchDevice.h"
+#include "bench/support/WindowBench.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/volumes/Volume.h"
@@ -38,55 +38,11 @@ namespace {
 
 constexpr int trackCount = 40000;
 
-// Message boxes go to the error output, so a failure the window reports
-// shows up beside the figures; every question is answered "cancel".
-class PrintedDialogs final : public platform::Dialogs {
-public:
-    void showMessage(const QString& text, const QString&, platform::MessageIcon, bool) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
-
-// Longest gap between two turns of the event loop while it runs.
-class GapMeter {
-public:
-    GapMeter() {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            if (last_ >= 0) longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void start() {
-        longest_ = 0;
-        last_ = -1;
-        clock_.start();
-        timer_.start();
-    }
-    double stopMs() {
-        timer_.stop();
-        return static_cast<double>(longest_) / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = -1;
-    qint64 longest_ = 0;
-};
-
 // Runs the event loop until `signal` of `window` arrives; returns the time
 // from `action` (run inside the loop) to the signal, in ms.
 template <typename Signal, typename Action>
 double timeUntil(TForm1& window, Signal signal, Action action, double& longestGapMs) {
-    GapMeter gaps;
+    benchsupport::GapMeter gaps(0);
     QElapsedTimer clock;
     double elapsed = -1;
     QEventLoop loop;
@@ -115,7 +71,7 @@ int main(int argc, char* argv[]) {
     const QString root = benchsupport::PrepareWindowDevice(
         folder.path(), bytes, qEnvironmentVariableIsSet("TRACKLARK_BENCH_BACKUP_EXISTS"));
     if (root.isEmpty()) return 1;
-    PrintedDialogs dialogs;
+    benchsupport::BenchDialogs dialogs;
     platform::setDialogs(&dialogs);
 
     TForm1::Seams seams;

@@ -14,7 +14,7 @@
 // thread's; the rest of a step's time is mostly the synced write of the whole
 // database. Targets: each under 1 s, no gap over 50 ms.
 #include "app/window/TForm1.h"
-#include "bench/support/WindowBenchDevice.h"
+#include "bench/support/WindowBench.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "platform/volumes/Volume.h"
@@ -42,64 +42,6 @@ namespace {
 
 constexpr int trackCount = 40000;
 
-// Message boxes go to the error output, so a failure the window reports
-// shows up beside the figures; every question is answered "no".
-class PrintedDialogs final : public platform::Dialogs {
-public:
-    void showMessage(const QString& text, const QString&, platform::MessageIcon, bool) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    bool askYesNo(const QString&, const QString&) override { return false; }
-    QStringList chooseOpenFiles(const QString&, const QString&, const QString&, bool) override {
-        return {};
-    }
-    QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
-
-qint64 cpuNs(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// Longest gap between two turns of the event loop while it runs, in wall
-// time, and the longest stretch of the GUI thread's own CPU time between two
-// turns: on a busy machine the first also counts the time the thread waited
-// for a processor, the second only the work the window did.
-class GapMeter {
-public:
-    GapMeter() {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            const qint64 cpuNow = threadCpuNs();
-            if (last_ >= 0) {
-                longest_ = std::max(longest_, now - last_);
-                longestCpu_ = std::max(longestCpu_, cpuNow - lastCpu_);
-            }
-            last_ = now;
-            lastCpu_ = cpuNow;
-        });
-    }
-    void start() {
-        longest_ = longestCpu_ = 0;
-        last_ = -1;
-        clock_.start();
-        timer_.start();
-    }
-    void stop() { timer_.stop(); }
-    double longestMs() const { return static_cast<double>(longest_) / 1e6; }
-    double longestCpuMs() const { return static_cast<double>(longestCpu_) / 1e6; }
-
-private:
-    static qint64 threadCpuNs() { return cpuNs(CLOCK_THREAD_CPUTIME_ID); }
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = -1, lastCpu_ = 0;
-    qint64 longest_ = 0, longestCpu_ = 0;
-};
-
 struct Figure {
     double ms = -1;
     double gapMs = 0;
@@ -112,13 +54,14 @@ struct Figure {
 // `action` (run inside the loop) to the signal, and the longest gap.
 template <typename Signal, typename Action>
 Figure timeUntil(TForm1& window, Signal signal, Action action) {
-    GapMeter gaps;
+    benchsupport::GapMeter gaps(0);
     QElapsedTimer clock;
     Figure figure;
     QEventLoop loop;
     qint64 cpuStart = 0;
     const auto workerCpu = [] {
-        return cpuNs(CLOCK_PROCESS_CPUTIME_ID) - cpuNs(CLOCK_THREAD_CPUTIME_ID);
+        return benchsupport::CpuNs(CLOCK_PROCESS_CPUTIME_ID) -
+               benchsupport::CpuNs(CLOCK_THREAD_CPUTIME_ID);
     };
     QObject::connect(&window, signal, &loop, [&] {
         figure.ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -133,8 +76,7 @@ Figure timeUntil(TForm1& window, Signal signal, Action action) {
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     gaps.start();
     loop.exec();
-    gaps.stop();
-    figure.gapMs = gaps.longestMs();
+    figure.gapMs = gaps.stopMs();
     figure.cpuGapMs = gaps.longestCpuMs();
     return figure;
 }
@@ -169,7 +111,7 @@ int main(int argc, char* argv[]) {
     const QByteArray bytes = dbtest::BuildSyntheticDatabase(trackCount);
     const QString root = benchsupport::PrepareWindowDevice(folder.path(), bytes, true);
     if (root.isEmpty()) return 1;
-    PrintedDialogs dialogs;
+    benchsupport::BenchDialogs dialogs;
     platform::setDialogs(&dialogs);
 
     TForm1::Seams seams;
