@@ -9,6 +9,7 @@
 #include "db/CatalogueReaders.h"
 #include "platform/FileNameBytes.h"
 #include "platform/volumes/Volume.h"
+#include "tests/core/CoreTestSupport.h"
 #include "tests/support/DbImageBuilder.h"
 #include "tests/support/PcmWav.h"
 
@@ -28,18 +29,8 @@ using namespace tlcore;
 
 namespace {
 
-struct OneVolume final : platform::VolumeSource {
-    explicit OneVolume(QString root) : root_(std::move(root)) {}
-    QList<platform::Volume> Volumes() const override { return {{root_, true}}; }
-    QString root_;
-};
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using coretest::OneVolume;
+using coretest::WriteFile;
 
 // Qt cannot name a file that is not UTF-8; the system call can.
 bool WriteBytesNamed(const QByteArray& path) {

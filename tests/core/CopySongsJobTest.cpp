@@ -3,6 +3,7 @@
 #include "core/CopySongsJob.h"
 #include "core/LibrarySession.h"
 #include "platform/volumes/Volume.h"
+#include "tests/core/CoreTestSupport.h"
 #include "tests/support/DbImageBuilder.h"
 
 #include <QDir>
@@ -17,18 +18,8 @@ using namespace tlcore;
 
 namespace {
 
-struct OneVolume final : platform::VolumeSource {
-    explicit OneVolume(QString root) : root_(std::move(root)) {}
-    QList<platform::Volume> Volumes() const override { return {{root_, true}}; }
-    QString root_;
-};
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
+using coretest::OneVolume;
+using coretest::WriteFile;
 
 tledit::ExportSong Song(const QString& title, const QString& deviceName) {
     return {{title, QStringLiteral("Album"), QStringLiteral("Artist")},
