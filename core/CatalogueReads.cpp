@@ -16,9 +16,14 @@ Value TakeOrThrow(tldb::DbResult<Value>&& result) {
 
 }  // namespace
 
-tldb::PlaylistTitles ReadTitlesOrRefuse(const QString& dbPath) {
-    tldb::DbResult<tldb::PlaylistTitles> titles =
-        tldb::ReadPlaylistTitles(dbPath, DeviceName(dbPath));
+tldb::ByteView DatabaseFile::bytes() {
+    if (!bytes_) bytes_ = tldb::DbFileBytes::Read(path_);
+    return bytes_->View();
+}
+
+tldb::PlaylistTitles ReadTitlesOrRefuse(DatabaseFile& file) {
+    tldb::DbResult<tldb::PlaylistTitles> titles = tldb::CatchDbResult(
+        [&] { return tldb::ReadPlaylistTitlesFrom(file.bytes(), DeviceName(file.path())); });
     if (!titles) {
         const tldb::DbStatus& status = titles.status();
         throw JobFailure{status.kind, status.message, status.offset, kUnsupportedIpodMessage};
@@ -30,8 +35,9 @@ bool IsRefusedDatabase(const JobFailure& failure) {
     return failure.userMessageKey == kUnsupportedIpodMessage;
 }
 
-void ReadTracksInto(const QString& dbPath, tldb::Catalogue& catalogue) {
-    tldb::TrackList tracks = TakeOrThrow(tldb::ReadTrackList(dbPath));
+void ReadTracksInto(DatabaseFile& file, tldb::Catalogue& catalogue) {
+    tldb::TrackList tracks =
+        TakeOrThrow(tldb::CatchDbResult([&] { return tldb::ReadTrackListFrom(file.bytes()); }));
     catalogue.SongList = std::move(tracks.songs);
     catalogue.SongIds = std::move(tracks.songIds);
     catalogue.FileTypeNames = std::move(tracks.fileTypeNames);
@@ -59,7 +65,8 @@ std::shared_ptr<const tldb::Catalogue> RereadTracks(const QString& dbPath,
                                                     const tldb::Catalogue& before) {
     auto after = std::make_shared<tldb::Catalogue>();
     CopyTitles(before, *after);
-    ReadTracksInto(dbPath, *after);
+    DatabaseFile file(dbPath);
+    ReadTracksInto(file, *after);
     return after;
 }
 

@@ -2,25 +2,42 @@
 #include "core/JobFailure.h"
 #include "db/Catalogue.h"
 #include "db/CatalogueReaders.h"
+#include "db/DbFileAccess.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The catalogue reads of the core's jobs, on their worker threads, over the
 // engine's readers (which return what they read). Each throws the engine's
 // error (tldb::DbError) or a JobFailure and then keeps nothing it read.
 namespace tlcore {
 
-// The playlist titles of `dbPath`, an untitled master playlist listed under the
-// device's name. A file that is no database is refused with a JobFailure
+// The database file as one job reads it: its bytes are read at the first read
+// that needs them and serve every later one (titles, tracks, the writers'
+// verdict), so a job reads the file once and sees one state of it.
+class DatabaseFile {
+public:
+    explicit DatabaseFile(QString path) : path_(std::move(path)) {}
+    const QString& path() const { return path_; }
+    // Throws the engine's error when the file cannot be read.
+    tldb::ByteView bytes();
+
+private:
+    QString path_;
+    std::optional<tldb::DbFileBytes> bytes_;
+};
+
+// The playlist titles of the file, an untitled master playlist listed under
+// the device's name. A file that is no database is refused with a JobFailure
 // carrying the status text's key (kUnsupportedIpodMessage).
-tldb::PlaylistTitles ReadTitlesOrRefuse(const QString& dbPath);
+tldb::PlaylistTitles ReadTitlesOrRefuse(DatabaseFile& file);
 // Whether `failure` is that refusal (the titles, not the tracks, failed).
 bool IsRefusedDatabase(const JobFailure& failure);
 
-// Every track of `dbPath` into `catalogue`'s song lists.
-void ReadTracksInto(const QString& dbPath, tldb::Catalogue& catalogue);
+// Every track of the file into `catalogue`'s song lists.
+void ReadTracksInto(DatabaseFile& file, tldb::Catalogue& catalogue);
 
 // The playlist lists of a catalogue: set from what was read, or kept from the
 // catalogue before.

@@ -10,9 +10,10 @@ OpenDatabaseJob::OpenDatabaseJob(QString dbPath, QObject* parent)
 
 void OpenDatabaseJob::run(JobControl& control) {
     auto read = std::make_shared<tldb::Catalogue>();
-    SetTitles(*read, ReadTitlesOrRefuse(dbPath_));
-    if (!read->PlaylistNames.isEmpty() && !control.cancelled()) ReadTracksInto(dbPath_, *read);
-    if (!control.cancelled()) writeRefusal_ = DatabaseWriteRefusal(dbPath_);
+    DatabaseFile file(dbPath_);
+    SetTitles(*read, ReadTitlesOrRefuse(file));
+    if (!read->PlaylistNames.isEmpty() && !control.cancelled()) ReadTracksInto(file, *read);
+    if (!control.cancelled()) writeRefusal_ = DatabaseWriteRefusal(file);
     catalogue_ = std::move(read);
 }
 

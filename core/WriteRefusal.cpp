@@ -8,12 +8,12 @@
 
 namespace tlcore {
 
-QString DatabaseWriteRefusal(const QString& dbPath) {
+QString DatabaseWriteRefusal(DatabaseFile& file) {
     QString refusal;
     const tldb::DbStatus read = tldb::CatchDbError([&] {
-        const tldb::DbFileBytes bytes = tldb::DbFileBytes::Read(dbPath);
-        refusal = tldb::WriterRefusal(tldb::InspectDeviceChecksum(dbPath, bytes.View()));
-        if (refusal.isEmpty()) tldb::RequireEverySection(bytes.View());
+        const tldb::ByteView bytes = file.bytes();
+        refusal = tldb::WriterRefusal(tldb::InspectDeviceChecksum(file.path(), bytes));
+        if (refusal.isEmpty()) tldb::RequireEverySection(bytes);
     });
     // A file that cannot be read at all is the readers' to report.
     if (!read && read.kind == tldb::DbErrorKind::Damaged && refusal.isEmpty())

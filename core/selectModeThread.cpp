@@ -64,9 +64,10 @@ void selectModeThread::SortGroups(QStringList& groups) {
 void selectModeThread::run(JobControl& control) {
     const tldb::Catalogue& given = *input_.catalogue;
     auto next = std::make_shared<tldb::Catalogue>();
+    DatabaseFile file(input_.dbPath);
     if (input_.readPlaylistNamesFirst) {
-        SetTitles(*next, ReadTitlesOrRefuse(input_.dbPath));
-        writeRefusal_ = DatabaseWriteRefusal(input_.dbPath);
+        SetTitles(*next, ReadTitlesOrRefuse(file));
+        writeRefusal_ = DatabaseWriteRefusal(file);
     } else {
         CopyTitles(given, *next);
     }
@@ -92,7 +93,7 @@ void selectModeThread::run(JobControl& control) {
     if (control.cancelled()) return;
     // A catalogue read that fails shows no part of what it read: the job
     // fails and the session keeps none of it.
-    ReadTracksInto(input_.dbPath, *next);
+    ReadTracksInto(file, *next);
     catalogue_ = std::move(next);
     catalogueRead_ = true;
 }
