@@ -212,6 +212,9 @@ public:
     device::DeviceMonitor* deviceMonitor() const;
     // The tree's single root node.
     QTreeWidgetItem* rootNode() const;
+    // The song list shows an ordinary playlist. The session's flag tells of
+    // the last playlist listed, and only the playlists' mode lists one.
+    bool ordinaryPlaylistListed() const;
 
     // --- Controls, under their design names ------------------------------
     QWidget* iPodInfo = nullptr;    // device strip

@@ -39,6 +39,10 @@ int TForm1::modeIndexOfRootText() const {
     return -1;
 }
 
+bool TForm1::ordinaryPlaylistListed() const {
+    return ComboBox1->currentIndex() == 0 && session_->OrdinaryPlaylistShown();
+}
+
 bool TForm1::selectionChangeAllowed() const {
     return changingTreeItself_ || !DbBusy;
 }

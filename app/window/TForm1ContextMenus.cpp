@@ -103,10 +103,7 @@ void TForm1::PopupMenu2Popup() {
 
     QMenu* addTo = menus_.SongIDToPlaylist1;
     const QStringList& playlists = session_->catalogue().OrdinaryPlaylists;
-    // The flag tells of the last playlist listed; only the playlists' mode
-    // shows one, so another mode's songs can always go to a playlist.
-    const bool ordinaryShown = ComboBox1->currentIndex() == 0 && session_->OrdinaryPlaylistShown();
-    const bool offered = selectedRows > 0 && !ordinaryShown && !playlists.isEmpty();
+    const bool offered = selectedRows > 0 && !ordinaryPlaylistListed() && !playlists.isEmpty();
     addTo->menuAction()->setVisible(offered);
     if (!offered) return;
     addTo->clear();

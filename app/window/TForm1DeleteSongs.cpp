@@ -58,10 +58,7 @@ void TForm1::DelSongs1Click() {
     const QList<int> rows = selectedSongRows();
     if (rows.isEmpty()) return;
     tledit::SongDeletionView view;
-    // The flag belongs to the last list of the playlists' mode; in the other
-    // modes no playlist is shown.
-    view.ordinaryPlaylistShown =
-        ComboBox1->currentIndex() == 0 && session_->OrdinaryPlaylistShown();
+    view.ordinaryPlaylistShown = ordinaryPlaylistListed();
     if (view.ordinaryPlaylistShown) {
         const QList<QTreeWidgetItem*> node = TreeView1->selectedItems();
         if (node.isEmpty()) return;

@@ -201,8 +201,8 @@ void TForm1::NewPlaylist1Click() {
 // read again, with nothing selected and the song list empty.
 void TForm1::DelPlayListName1Click() {
     const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
-    if (DbBusy || DbPath().isEmpty() || ComboBox1->currentIndex() != 0 || selected.isEmpty() ||
-        selected.first() == rootNode() || !session_->OrdinaryPlaylistShown())
+    if (DbBusy || DbPath().isEmpty() || selected.isEmpty() || selected.first() == rootNode() ||
+        !ordinaryPlaylistListed())
         return;
     auto* job = new tlcore::DeletePlaylistJob(session_->DbPath(), selected.first()->text(0),
                                               session_->catalogueSnapshot());
